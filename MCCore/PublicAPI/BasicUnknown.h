@@ -1,0 +1,64 @@
+// TBasicUnknown: the reference-counted base of every object handed to the host.
+#pragma once
+
+#include "IMCUnknown.h"
+#include "MCCountedPtrHelper.h"
+#include "MCObject.h"
+
+// Live framework objects (factories and components alike), not references.
+// MCDllCanUnloadNow reads it. Plain, not atomic: see TBasicUnknown.
+extern int32_t gBasicComRefCount;
+
+// Counts are plain 32-bit integers: an object's counting must not run on two threads at
+// once. Destructors are not virtual: each concrete class supplies Release, written as
+// `return ReleaseAs(this);`, and so deletes itself as its own type.
+class TBasicUnknown : public IMCUnknown, public TMCObject {
+ public:
+  TBasicUnknown() : fRefCount(1), fOuterUnknown(nullptr) { ++gBasicComRefCount; }
+  TBasicUnknown(const TBasicUnknown&) = delete;
+  TBasicUnknown& operator=(const TBasicUnknown&) = delete;
+  ~TBasicUnknown() { --gBasicComRefCount; }
+
+  // IID_IMCUnknown is answered by the object itself, also when aggregated. Any other
+  // identifier goes to the outer object if there is one, else kErrNoInterface with
+  // *result emptied. A null result address gets kErrNoInterface and is not forwarded.
+  MCErr QueryInterface(const MCGUID& iid, void** result) override;
+  // Forwarded to the outer object when aggregated; else the own count plus one.
+  uint32_t AddRef() override;
+
+  // The factory wires an aggregated object to its controlling object; no reference is
+  // taken on it.
+  void SetOuterUnknown(IMCUnknown* outer) { fOuterUnknown = outer; }
+
+ protected:
+  // The release protocol. Aggregated: the outer object's answer is returned, and an
+  // answer of kReleaseDestroysInner destroys the object. Otherwise the count falls by
+  // one; at 0 the object is destroyed and 0 returned; below 0 TMCException
+  // kErrRefCountUnderflow is thrown and the object lives on with the lowered count.
+  template <class TConcrete>
+  static uint32_t ReleaseAs(TConcrete* object) {
+    TBasicUnknown* self = object;
+    if (self->fOuterUnknown) {
+      const uint32_t answer = self->fOuterUnknown->Release();
+      if (answer == kReleaseDestroysInner) Destroy(object);
+      return answer;
+    }
+    const int32_t count = --self->fRefCount;
+    if (count > 0) return static_cast<uint32_t>(count);
+    if (count == 0) {
+      Destroy(object);
+      return 0;
+    }
+    throw TMCException(kErrRefCountUnderflow, nullptr, 0);
+  }
+
+  int32_t fRefCount;
+  IMCUnknown* fOuterUnknown;
+
+ private:
+  template <class TConcrete>
+  static void Destroy(TConcrete* object) {
+    object->~TConcrete();
+    TMCObject::operator delete(object);
+  }
+};

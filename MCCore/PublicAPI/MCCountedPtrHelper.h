@@ -1,0 +1,142 @@
+// Counted pointers and out-parameter helpers.
+//
+// A stored interface pointer holds one reference, taken with AddRef and given back
+// with Release. These templates carry that rule so that callers never count by hand:
+//   TMCCountedPtr          holds one counted reference;
+//   TMCCountedGetHelper    fills an out-parameter with a pointer the callee keeps
+//                          (it adds a reference);
+//   TMCCountedCreateHelper fills an out-parameter with a new object whose creation
+//                          reference passes to the caller;
+//   TMCSmartPtr            owns an object that is not reference-counted.
+// None of them locks or allocates; each is one pointer wide.
+#pragma once
+
+#include "IMCUnknown.h"
+#include "MCException.h"
+
+// The line that a failed counted creation reports, with this file's name.
+constexpr int kCountedCreateHelperErrorLine = 166;
+
+template <class T>
+class TMCCountedPtr {
+ public:
+  TMCCountedPtr() = default;
+  TMCCountedPtr(const TMCCountedPtr&) = delete;
+  TMCCountedPtr& operator=(const TMCCountedPtr&) = delete;
+  ~TMCCountedPtr() { Assign(&fPointer, nullptr); }
+
+  // Stores `value` in `slot`, taking the new reference before it gives back the old
+  // one, so that assigning an object reachable only through the old one is safe.
+  // Assigning the pointer already held changes no count. Returns `value`.
+  static T* Assign(T** slot, T* value) {
+    if (*slot == value) return value;
+    if (value) value->AddRef();
+    T* old = *slot;
+    *slot = value;
+    if (old) old->Release();
+    return value;
+  }
+  T* operator=(T* value) { return Assign(&fPointer, value); }
+
+  T* operator->() const { return fPointer; }
+  operator T*() const { return fPointer; }
+  T* Get() const { return fPointer; }
+
+  // The slot as an out-parameter, for a callee that stores one reference straight into
+  // it (the shell's QueryInterface does). It must be null: a held pointer would be
+  // overwritten without its Release.
+  T** OutParameter() { return &fPointer; }
+
+ private:
+  T* fPointer = nullptr;
+};
+
+template <class T>
+class TMCCountedGetHelper {
+ public:
+  // Empties the out-parameter: a held pointer is released and the slot set to null.
+  // A null slot address is tolerated and makes the helper do nothing.
+  explicit TMCCountedGetHelper(T** slot) : fSlot(slot) { Clear(); }
+  explicit TMCCountedGetHelper(void** slot) : fSlot(reinterpret_cast<T**>(slot)) { Clear(); }
+
+  // Stores `value` with one new reference. The new reference is taken before a held
+  // pointer is given back, so that assigning the object already held is safe.
+  T** operator=(T* value) const {
+    if (value) value->AddRef();
+    T* old = *fSlot;
+    *fSlot = value;
+    if (old) old->Release();
+    return fSlot;
+  }
+
+ private:
+  void Clear() const {
+    if (fSlot && *fSlot) {
+      T* old = *fSlot;
+      *fSlot = nullptr;
+      old->Release();
+    }
+  }
+
+  T** fSlot;
+};
+
+template <class T>
+class TMCCountedCreateHelper {
+ public:
+  explicit TMCCountedCreateHelper(T** slot) : fSlot(slot) {
+    if (fSlot && *fSlot) {
+      T* old = *fSlot;
+      *fSlot = nullptr;
+      old->Release();
+    }
+  }
+
+  // Takes over the creation reference of a new object, without AddRef. A null object
+  // (its allocation failed) throws TMCException kErrNullObject and leaves the slot as
+  // it was.
+  T** operator=(T* created) const {
+    if (!created) throw TMCException(kErrNullObject, __FILE_NAME__, kCountedCreateHelperErrorLine);
+    T* old = *fSlot;
+    *fSlot = created;
+    if (old) old->Release();
+    return fSlot;
+  }
+
+ private:
+  T** fSlot;
+};
+
+template <class T>
+class TMCSmartPtr {
+ public:
+  explicit TMCSmartPtr(T* owned = nullptr) : fPointer(owned) {}
+  TMCSmartPtr(const TMCSmartPtr&) = delete;
+  TMCSmartPtr& operator=(const TMCSmartPtr&) = delete;
+  ~TMCSmartPtr() { Assign(&fPointer, nullptr); }
+
+  // Deletes the owned object, unless it is `value` itself, and takes `value` over.
+  static T* Assign(T** slot, T* value) {
+    if (*slot == value) return value;
+    T* old = *slot;
+    *slot = value;
+    delete old;
+    return value;
+  }
+
+  T* operator->() const { return fPointer; }
+  T* Get() const { return fPointer; }
+
+ private:
+  T* fPointer;
+};
+
+// The answer of a QueryInterface that knows the identifier: empties the result slot,
+// stores `object` with one new reference and answers 0. A null result address gets
+// kErrNoInterface: nothing is stored and no reference taken.
+template <class T>
+inline MCErr MCAnswerInterface(void** result, T* object) {
+  if (!result) return kErrNoInterface;
+  TMCCountedGetHelper<T>{result} = object;
+  return kNoErr;
+}

@@ -1,0 +1,38 @@
+#include "hostsim/CallLog.h"
+
+#include <utility>
+
+namespace hostsim {
+
+CallLog& CallLog::Get() {
+  static CallLog log;
+  return log;
+}
+
+void CallLog::Record(std::string object, std::string operation, std::string detail) {
+  calls_.push_back({depth_, std::move(object), std::move(operation), std::move(detail)});
+}
+
+void CallLog::Violation(std::string text) { violations_.push_back(std::move(text)); }
+
+std::vector<std::string> CallLog::Names(const std::string& object) const {
+  std::vector<std::string> names;
+  for (const CallRecord& call : calls_)
+    if (object.empty() || call.object == object) names.push_back(call.object + "." + call.operation);
+  return names;
+}
+
+void CallLog::Clear() {
+  calls_.clear();
+  violations_.clear();
+}
+
+CallLog::HostCall::HostCall(std::string what, std::string detail) {
+  CallLog& log = Get();
+  log.Record("host", std::move(what), std::move(detail));
+  ++log.depth_;
+}
+
+CallLog::HostCall::~HostCall() { --Get().depth_; }
+
+}  // namespace hostsim

@@ -1,0 +1,46 @@
+// The simulated host's record of every call that crosses the binary interface.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct CallRecord {
+  int depth;              // 0 for a host call into the module, deeper for what it caused
+  std::string object;     // the host object called, or "host" for a host call
+  std::string operation;  // the operation's name
+  std::string detail;     // arguments and answers worth reading
+};
+
+class CallLog {
+ public:
+  static CallLog& Get();
+
+  void Record(std::string object, std::string operation, std::string detail = {});
+  // A contract violation that a host object noticed (an unexpected slot, a double free).
+  void Violation(std::string text);
+
+  const std::vector<CallRecord>& Calls() const { return calls_; }
+  const std::vector<std::string>& Violations() const { return violations_; }
+  // "object.operation" for each recorded call of `object` (every object when empty).
+  std::vector<std::string> Names(const std::string& object = {}) const;
+  void Clear();
+
+  // A host call into the module: recorded at the current depth, and every call the
+  // module makes into the host until the scope ends is recorded one level deeper.
+  class HostCall {
+   public:
+    explicit HostCall(std::string what, std::string detail = {});
+    ~HostCall();
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+  };
+
+ private:
+  int depth_ = 0;
+  std::vector<CallRecord> calls_;
+  std::vector<std::string> violations_;
+};
+
+}  // namespace hostsim
