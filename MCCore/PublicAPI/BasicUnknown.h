@@ -62,3 +62,7 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
     TMCObject::operator delete(object);
   }
 };
+
+// What the host sees of every object: the table pointer, then fRefCount and
+// fOuterUnknown (both targets are 64-bit).
+static_assert(sizeof(TBasicUnknown) == 24);

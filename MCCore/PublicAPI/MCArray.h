@@ -8,6 +8,7 @@
 // below fElemCount.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "MCMemory.h"
@@ -57,14 +58,16 @@ class TMCArrayCore : public TMCObject {
   // Reallocates the block to exactly `space` elements. The current space answers true
   // without touching anything. A fixed block, a byte size beyond 32 bits or a failed
   // allocation answers false; a shrink of a plain or pointer array has then already
-  // lowered the count to the space.
+  // lowered the count to the space. A counted array answers false to a space below its
+  // count: the references it holds there are released only by SetElemCount.
   MCBoolean SetElemSpace(uint32_t space) {
     if (space == fElemSpace) return true;
     if (fFlags & kArrayFixedSpace) return false;
     const uint64_t bytes = uint64_t{space} * sizeof(TElem);
     if (bytes > UINT32_MAX) return false;
-    if constexpr (kKind != EArrayKind::kCounted) {
-      if (space < fElemCount) fElemCount = space;
+    if (space < fElemCount) {
+      if constexpr (kKind == EArrayKind::kCounted) return false;
+      fElemCount = space;
     }
     TElem* const old = fData;
     if (bytes == 0) {
@@ -180,9 +183,11 @@ class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArray
     this->fFlags &= ~kArrayAllocated;
   }
 
-  // Stores `element` at `index` (below the space): the held object is released first,
-  // then the new one retained. The pointer already held changes no count. Always true.
+  // Stores `element` at `index`: the held object is released first, then the new one
+  // retained. The pointer already held changes no count. An index at or beyond the space
+  // answers false and touches nothing.
   MCBoolean SetElem(uint32_t index, T* element) {
+    if (index >= this->fElemSpace) return false;
     T*& slot = this->fData[index];
     if (slot == element) return true;
     if (slot) slot->Release();
@@ -200,3 +205,11 @@ class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArray
     return true;
   }
 };
+
+// The layout the host sees, the same for all three templates: three 32-bit fields, then
+// the block pointer (both targets are 64-bit).
+static_assert(offsetof(TMCArray<char>, fElemCount) == 0);
+static_assert(offsetof(TMCArray<char>, fElemSpace) == 4);
+static_assert(offsetof(TMCArray<char>, fFlags) == 8);
+static_assert(offsetof(TMCArray<char>, fData) == 16 && sizeof(TMCArray<char>) == 24);
+static_assert(sizeof(TMCPtrArray<char>) == 24 && sizeof(TMCCountedPtrArray<char>) == 24);

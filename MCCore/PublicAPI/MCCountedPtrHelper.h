@@ -17,6 +17,24 @@
 // The line that a failed counted creation reports, with this file's name.
 constexpr int kCountedCreateHelperErrorLine = 166;
 
+namespace mc_internal {
+// Stores `value` in `slot`, then releases what the slot held. Storing first means that a
+// Release which reaches back into the slot already finds the new value.
+template <class T>
+void StoreReleasingOld(T** slot, T* value) {
+  T* old = *slot;
+  *slot = value;
+  if (old) old->Release();
+}
+
+// Empties an out-parameter: a held pointer is released and the slot set to null. A null
+// slot address does nothing.
+template <class T>
+void EmptyOutParameter(T** slot) {
+  if (slot) StoreReleasingOld(slot, static_cast<T*>(nullptr));
+}
+}  // namespace mc_internal
+
 template <class T>
 class TMCCountedPtr {
  public:
@@ -31,9 +49,7 @@ class TMCCountedPtr {
   static T* Assign(T** slot, T* value) {
     if (*slot == value) return value;
     if (value) value->AddRef();
-    T* old = *slot;
-    *slot = value;
-    if (old) old->Release();
+    mc_internal::StoreReleasingOld(slot, value);
     return value;
   }
   T* operator=(T* value) { return Assign(&fPointer, value); }
@@ -56,50 +72,33 @@ class TMCCountedGetHelper {
  public:
   // Empties the out-parameter: a held pointer is released and the slot set to null.
   // A null slot address is tolerated and makes the helper do nothing.
-  explicit TMCCountedGetHelper(T** slot) : fSlot(slot) { Clear(); }
-  explicit TMCCountedGetHelper(void** slot) : fSlot(reinterpret_cast<T**>(slot)) { Clear(); }
+  explicit TMCCountedGetHelper(T** slot) : fSlot(slot) { mc_internal::EmptyOutParameter(fSlot); }
+  explicit TMCCountedGetHelper(void** slot) : TMCCountedGetHelper(reinterpret_cast<T**>(slot)) {}
 
   // Stores `value` with one new reference. The new reference is taken before a held
   // pointer is given back, so that assigning the object already held is safe.
   T** operator=(T* value) const {
     if (value) value->AddRef();
-    T* old = *fSlot;
-    *fSlot = value;
-    if (old) old->Release();
+    mc_internal::StoreReleasingOld(fSlot, value);
     return fSlot;
   }
 
  private:
-  void Clear() const {
-    if (fSlot && *fSlot) {
-      T* old = *fSlot;
-      *fSlot = nullptr;
-      old->Release();
-    }
-  }
-
   T** fSlot;
 };
 
 template <class T>
 class TMCCountedCreateHelper {
  public:
-  explicit TMCCountedCreateHelper(T** slot) : fSlot(slot) {
-    if (fSlot && *fSlot) {
-      T* old = *fSlot;
-      *fSlot = nullptr;
-      old->Release();
-    }
-  }
+  // Empties the out-parameter, as TMCCountedGetHelper does.
+  explicit TMCCountedCreateHelper(T** slot) : fSlot(slot) { mc_internal::EmptyOutParameter(fSlot); }
 
   // Takes over the creation reference of a new object, without AddRef. A null object
   // (its allocation failed) throws TMCException kErrNullObject and leaves the slot as
   // it was.
   T** operator=(T* created) const {
     if (!created) throw TMCException(kErrNullObject, __FILE_NAME__, kCountedCreateHelperErrorLine);
-    T* old = *fSlot;
-    *fSlot = created;
-    if (old) old->Release();
+    mc_internal::StoreReleasingOld(fSlot, created);
     return fSlot;
   }
 
@@ -130,6 +129,13 @@ class TMCSmartPtr {
  private:
   T* fPointer;
 };
+
+// A counted pointer's address serves as a void** out-parameter, and the helpers are built
+// on the stack as temporaries: each template is exactly one pointer wide.
+static_assert(sizeof(TMCCountedPtr<IMCUnknown>) == sizeof(void*));
+static_assert(sizeof(TMCCountedGetHelper<IMCUnknown>) == sizeof(void*));
+static_assert(sizeof(TMCCountedCreateHelper<IMCUnknown>) == sizeof(void*));
+static_assert(sizeof(TMCSmartPtr<IMCUnknown>) == sizeof(void*));
 
 // The answer of a QueryInterface that knows the identifier: empties the result slot,
 // stores `object` with one new reference and answers 0. A null result address gets

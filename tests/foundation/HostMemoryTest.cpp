@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "MCCore/PublicAPI/MCMemory.h"
+#include "MCCore/PublicAPI/MCObject.h"
 #include "binding/HostMemory.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/MemoryService.h"
-#include "MCCore/PublicAPI/MCMemory.h"
-#include "MCCore/PublicAPI/MCObject.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ class HostMemoryTest : public ::testing::Test {
   void SetUp() override { CallLog::Get().Clear(); }
   void TearDown() override { gMemoryUtilities = nullptr; }
   void Connect() { gMemoryUtilities = static_cast<IShMemoryUtilities*>(memory.Raw()); }
-  std::vector<std::string> MemoryCalls() const { return CallLog::Get().Names("IShMemoryUtilities"); }
+  std::vector<std::string> MemoryCalls() const {
+    return CallLog::Get().Names("IShMemoryUtilities");
+  }
 
   MemoryService memory;
 };
@@ -66,10 +68,9 @@ TEST_F(HostMemoryTest, ObjectMemoryGoesToObjectOperationsNullIncluded) {
   EXPECT_EQ(memory.Live().at(object).kind, MemoryService::Kind::kObject);
   TMCObject::operator delete(object);
   TMCObject::operator delete(nullptr);
-  EXPECT_EQ(MemoryCalls(),
-            (std::vector<std::string>{"IShMemoryUtilities.AllocateObjectMemory",
-                                      "IShMemoryUtilities.FreeObjectMemory",
-                                      "IShMemoryUtilities.FreeObjectMemory"}));
+  EXPECT_EQ(MemoryCalls(), (std::vector<std::string>{"IShMemoryUtilities.AllocateObjectMemory",
+                                                     "IShMemoryUtilities.FreeObjectMemory",
+                                                     "IShMemoryUtilities.FreeObjectMemory"}));
   EXPECT_TRUE(memory.Live().empty());
 }
 
