@@ -28,6 +28,9 @@ class RecordingObject {
   int32_t RefCount() const { return refCount_; }
   // The identifiers that QueryInterface answers with this object itself.
   void AnswerAs(const Guid& iid) { identities_.push_back(iid); }
+  // A reference that the host hands out on the object's behalf (a shell giving out one
+  // of its services): counted, but not recorded, since no call crosses the interface.
+  void AddHostReference() { ++refCount_; }
 
  protected:
   void SetSlot(int index, Slot function) { table_[index] = function; }

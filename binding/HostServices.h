@@ -1,0 +1,62 @@
+// The host services that the module looks up once at start-up and holds until clean-up.
+//
+// Each global is null at load; when set it holds exactly one reference, written by the
+// shell's QueryInterface straight into it. Clean-up releases each non-null global and
+// empties it. gMemoryUtilities is declared with the memory forwarding.
+#pragma once
+
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
+#include "binding/HostInterfaces.h"
+#include "binding/HostMemory.h"
+
+// Looked up by InitSafeUtilities.
+extern IShUtilities* gShellUtilities;
+extern IShFileFormatUtilities* gFileFormatUtilities;
+extern IShFileUtilities* gFileUtilities;
+extern IShResourceUtilities* gResourceUtilities;
+extern IShSMPUtilities* gShellSMPUtilities;
+extern TMCCountedPtr<IShNetworkUtilities> gNetworkUtilities;
+extern IShDebugUtilities* gDebugUtilities;
+extern IShSafeUtilities* gShSafeUtilities;
+extern IShComponentUtilities* gComponentUtilities;
+extern IChangeManager* gChangeManager;
+extern IShDragAndDropUtilities* gDragAndDropUtilities;
+extern IShPersonalityUtilities* gPersonalityUtilities;
+extern IShPartUtilities* gPartUtilities;
+extern IShMenuUtilities* gMenuUtilities;
+extern IShActionManager* gActionManager;
+extern IShThreadUtilities* gShellThreadUtilities;
+extern IShMouseUtilities* gMouseUtilities;
+extern IShSoundUtilities* gSoundUtilities;
+extern IShParamUtilities* gParamUtilities;
+extern IMFClipboard* gClipboardUtilities;
+// Looked up by InitImagesUtilities.
+extern IShRasterLayerUtilities* gRasterLayerUtilities;
+extern IShColorConversionUtilities* gColorConversionUtilities;
+extern IShImageUtilities* gImageUtilities;
+extern IShPixelBucketUtilities* gPixelBucketUtilities;
+// Looked up by Init3DUtilities.
+extern TMCCountedPtr<I3DShUtilities> gShell3DUtilities;
+extern IShMovieUtilities* gShMovieUtilities;
+extern I3DDBActionServer* g3DDBActionServer;
+
+// The 3D utilities' answer to whether the host runs as a rendering node; false at load.
+extern MCBoolean gIsRenderingNode;
+
+// Each start-up function asks a non-null shell for its services in a fixed order; a
+// null shell makes no call. The result codes are not read: a refused service leaves its
+// global null. There is no retry and no rollback; an exception from the shell passes on.
+
+// The 21 safe services, then InitSMP(true); a null shell starts no multiprocessing state.
+void InitSafeUtilities(IMCUnknown* shell);
+// The 4 image services.
+void InitImagesUtilities(IMCUnknown* shell);
+// The 3 3D services, then the rendering-node flag (left false without 3D utilities).
+void Init3DUtilities(IMCUnknown* shell);
+
+// Each clean-up function releases its non-null globals in its fixed order. The safe
+// services' order is not the reverse of their look-up: the memory service goes third,
+// and TerminateSMP follows the last release.
+void CleanUpSafeUtilities();
+void CleanupImagesUtilities();
+void Cleanup3DUtilities();

@@ -1,0 +1,50 @@
+#include "hostsim/Shell.h"
+
+#include "hostsim/CallLog.h"
+#include "hostsim/ServiceTable.h"
+
+namespace hostsim {
+
+Shell::Shell() : RecordingObject("Shell", 3) {
+  services_ = {{memory_.Name(), &memory_}, {smp_.Name(), &smp_}, {threeD_.Name(), &threeD_}};
+  // The services the module only looks up and releases.
+  for (const ServiceInfo& info : kServiceTable) {
+    if (services_.count(info.name)) continue;
+    auto service = std::make_unique<RecordingObject>(info.name, 3);
+    service->AnswerAs(FromText(info.iid));
+    services_[info.name] = service.get();
+    plainServices_.push_back(std::move(service));
+  }
+}
+
+std::vector<RecordingObject*> Shell::Services() const {
+  std::vector<RecordingObject*> services;
+  for (const ServiceInfo& info : kServiceTable) services.push_back(services_.at(info.name));
+  return services;
+}
+
+std::vector<std::string> Shell::LookUps() {
+  std::vector<std::string> names;
+  for (const CallRecord& call : CallLog::Get().Calls()) {
+    if (call.object != "Shell" || call.operation != "QueryInterface") continue;
+    const ServiceInfo* service = FindService(FromText(call.detail.c_str()));
+    names.push_back(service ? service->name : call.detail);
+  }
+  return names;
+}
+
+int32_t Shell::QueryInterface(const Guid& iid, void** result) {
+  const ServiceInfo* info = FindService(iid);
+  if (!info) return RecordingObject::QueryInterface(iid, result);
+  if (throwing_.count(info->name)) throw ShellLookUpFailure(info->name);
+  if (refused_.count(info->name)) {
+    *result = nullptr;
+    return kHostNoInterface;
+  }
+  RecordingObject* service = services_.at(info->name);
+  service->AddHostReference();
+  *result = service->Raw();
+  return kHostNoError;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,60 @@
+// The host's shell object: its QueryInterface hands out the host's 28 services, each a
+// recording object, and can be set to refuse a service or to throw on its look-up.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hostsim/MemoryService.h"
+#include "hostsim/RecordingObject.h"
+#include "hostsim/SMPService.h"
+#include "hostsim/ThreeDService.h"
+
+namespace hostsim {
+
+// What the shell throws, from the host's side, when a look-up is set to fail.
+class ShellLookUpFailure : public std::runtime_error {
+ public:
+  explicit ShellLookUpFailure(const std::string& service)
+      : std::runtime_error("the shell failed to look up " + service) {}
+};
+
+class Shell : public RecordingObject {
+ public:
+  Shell();
+
+  // The shell answers the service `name` (an interface name of kServiceTable) with null
+  // and kHostNoInterface.
+  void Refuse(const std::string& name) { refused_.insert(name); }
+  // The shell throws ShellLookUpFailure when asked for the service `name`.
+  void ThrowOn(const std::string& name) { throwing_.insert(name); }
+
+  MemoryService& Memory() { return memory_; }
+  SMPService& SMP() { return smp_; }
+  ThreeDService& ThreeD() { return threeD_; }
+  // The service named `name`; every name of kServiceTable has one.
+  RecordingObject& Service(const std::string& name) { return *services_.at(name); }
+  // Every service, in look-up order.
+  std::vector<RecordingObject*> Services() const;
+
+  // The interface names of the services asked of the shell so far, in order.
+  static std::vector<std::string> LookUps();
+
+ protected:
+  int32_t QueryInterface(const Guid& iid, void** result) override;
+
+ private:
+  MemoryService memory_;
+  SMPService smp_;
+  ThreeDService threeD_;
+  std::vector<std::unique_ptr<RecordingObject>> plainServices_;
+  std::map<std::string, RecordingObject*> services_;
+  std::set<std::string> refused_;
+  std::set<std::string> throwing_;
+};
+
+}  // namespace hostsim

@@ -1,0 +1,19 @@
+#include "hostsim/ThreeDService.h"
+
+#include "hostsim/CallLog.h"
+
+namespace hostsim {
+
+ThreeDService::ThreeDService() : RecordingObject("I3DShUtilities", 113) {
+  AnswerAs(FromText("031DD1DC-024E-11D2-8F2E-00609798E77D"));
+  SetSlot(112, reinterpret_cast<Slot>(&RawIsRenderingNode));
+}
+
+unsigned char ThreeDService::RawIsRenderingNode(void* self) {
+  auto* service = Host<ThreeDService>(self);
+  CallLog::Get().Record(service->Name(), "IsRenderingNode",
+                        std::to_string(static_cast<int>(service->renderingNode_)));
+  return service->renderingNode_;
+}
+
+}  // namespace hostsim
