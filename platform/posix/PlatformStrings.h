@@ -1,0 +1,40 @@
+// The platform strings behind the locale-aware string orderings: immutable UTF-16
+// strings made from units, compared in the user's locale, and released. Built on ICU's
+// collator for the default locale, created on the first localized comparison and reused
+// until the module unloads; case and accents are significant.
+#pragma once
+
+#include <cstdint>
+
+struct TPlatformString;
+
+// The options word of a localized comparison.
+constexpr uint32_t kPlatformCompareLocalized = 0x20;
+
+// A string holding a copy of `count` units from `units`, or null when `count` is
+// negative, `units` is null with a positive count, or memory runs out.
+const TPlatformString* PlatformStringCreate(const uint16_t* units, long count);
+
+// -1, 0 or 1 as `first` sorts before, equal to or after `second`. With
+// kPlatformCompareLocalized in `options` the user's locale orders them; without it, or
+// when no collator can be opened, their UTF-16 units do.
+int PlatformStringCompare(const TPlatformString* first, const TPlatformString* second,
+                          uint32_t options);
+
+// Releases a string from PlatformStringCreate; null is ignored.
+void PlatformStringRelease(const TPlatformString* string);
+
+// Test seam: what the layer has done so far in this process.
+struct TPlatformStringCounts {
+  uint64_t creations;  // strings made
+  uint64_t releases;   // strings released
+  uint64_t collators;  // collators opened
+};
+TPlatformStringCounts PlatformStringCounts();
+
+// Test seam: a hook called before each creation and comparison and after each release;
+// it may throw from the first two to stand for a failure inside the platform. Null
+// removes it.
+enum class EPlatformStringCall { kCreate, kCompare, kRelease };
+using TPlatformStringHook = void (*)(EPlatformStringCall call);
+void SetPlatformStringHook(TPlatformStringHook hook);
