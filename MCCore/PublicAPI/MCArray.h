@@ -126,6 +126,16 @@ class TMCArrayCore : public TMCObject {
     SetSmartGrow();
   }
 
+  // The end of an array's life: ArrayFree, then the array is marked as no longer set
+  // up, so that a late ArrayFree (a module-wide array reached after its destruction)
+  // does nothing. The store is volatile because the compiler may otherwise drop it as a
+  // store to an object whose lifetime is ending.
+  void FreeForGood() {
+    ArrayFree();
+    volatile uint32_t& flags = fFlags;
+    flags = flags & ~kArrayAllocated;
+  }
+
   void ZeroElements(uint32_t from, uint32_t to) {
     if (to > from) MCmemfill8(0, fData + from, (to - from) * sizeof(TElem));
   }
@@ -138,10 +148,7 @@ template <class T>
 class TMCArray : public TMCArrayCore<TMCArray<T>, T, EArrayKind::kPlain> {
  public:
   TMCArray() { this->SetUpEmpty(); }
-  ~TMCArray() {
-    this->ArrayFree();
-    this->fFlags &= ~kArrayAllocated;
-  }
+  ~TMCArray() { this->FreeForGood(); }
 
   // Sets the number of elements in use, growing the block to exactly `count` when
   // needed. With zero-fill, dropped elements are zeroed, so growing again shows zeros.
@@ -160,10 +167,7 @@ template <class T>
 class TMCPtrArray : public TMCArrayCore<TMCPtrArray<T>, T*, EArrayKind::kPointer> {
  public:
   TMCPtrArray() { this->SetUpEmpty(); }
-  ~TMCPtrArray() {
-    this->ArrayFree();
-    this->fFlags &= ~kArrayAllocated;
-  }
+  ~TMCPtrArray() { this->FreeForGood(); }
 
   // Sets the number of elements in use, growing the block to exactly `count` when
   // needed. Dropped slots keep their pointers.
@@ -178,10 +182,7 @@ template <class T>
 class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArrayKind::kCounted> {
  public:
   TMCCountedPtrArray() { this->SetUpEmpty(); }
-  ~TMCCountedPtrArray() {
-    this->ArrayFree();
-    this->fFlags &= ~kArrayAllocated;
-  }
+  ~TMCCountedPtrArray() { this->FreeForGood(); }
 
   // Stores `element` at `index`: the held object is released first, then the new one
   // retained. The pointer already held changes no count. An index at or beyond the space
