@@ -21,7 +21,9 @@ class MC_EXPORT_TYPE TMCException : public TMCObject {
 
   // The copy takes over the attachment, so that exactly one of the two deletes it.
   TMCException(const TMCException& other)
-      : fError(other.fError), fFile(other.fFile), fLine(other.fLine),
+      : fError(other.fError),
+        fFile(other.fFile),
+        fLine(other.fLine),
         fAttachment(other.fAttachment) {
     other.fAttachment = nullptr;
   }

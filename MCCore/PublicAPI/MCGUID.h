@@ -24,7 +24,9 @@ inline bool operator==(const MCGUID& a, const MCGUID& b) {
   return wa[0] == wb[0] && wa[1] == wb[1] && wa[2] == wb[2] && wa[3] == wb[3];
 }
 
-inline bool operator!=(const MCGUID& a, const MCGUID& b) { return !(a == b); }
+inline bool operator!=(const MCGUID& a, const MCGUID& b) {
+  return !(a == b);
+}
 
 namespace mc_internal {
 constexpr uint32_t HexDigit(char c) {
@@ -45,8 +47,10 @@ constexpr uint32_t HexField(const char* text, int digits) {
 consteval MCGUID MCGUIDFromText(const char (&text)[37]) {
   using mc_internal::HexField;
   if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') throw "bad form";
-  MCGUID id{HexField(text, 8), static_cast<uint16_t>(HexField(text + 9, 4)),
-            static_cast<uint16_t>(HexField(text + 14, 4)), {}};
+  MCGUID id{HexField(text, 8),
+            static_cast<uint16_t>(HexField(text + 9, 4)),
+            static_cast<uint16_t>(HexField(text + 14, 4)),
+            {}};
   const int offsets[8] = {19, 21, 24, 26, 28, 30, 32, 34};
   for (int i = 0; i < 8; ++i) id.Data4[i] = static_cast<uint8_t>(HexField(text + offsets[i], 2));
   return id;
