@@ -26,7 +26,7 @@ constexpr uint32_t kArraySmartGrowBytes = 128 * 1024;
 enum class EArrayKind { kPlain, kPointer, kCounted };
 
 // The layout and the operations that the three array templates share; the differences
-// between them are the kind's. TDerived supplies SetElemCount and ArrayFree.
+// between them are the kind's. TDerived supplies SetElemCount (and, counted, SetElem).
 template <class TDerived, class TElem, EArrayKind kKind>
 class TMCArrayCore : public TMCObject {
  public:
