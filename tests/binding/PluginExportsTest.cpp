@@ -36,7 +36,8 @@ TEST(PluginExports, OnlyTheEntryPointsAndTheExceptionTypeInformation) {
   };
   const std::set<std::string> symbols = DefinedDynamicSymbols(MC_PLUGIN_PATH);
   for (const std::string& symbol : symbols) EXPECT_TRUE(allowed.count(symbol)) << symbol;
-  for (const char* required : {"MCDllInit", "MCDllCanUnloadNow", "MCDllCleanUp"})
+  for (const char* required :
+       {"MCDllInit", "MCDllGetClassObject", "MCDllCanUnloadNow", "MCDllCleanUp"})
     EXPECT_TRUE(symbols.count(required)) << required;
 }
 

@@ -1,23 +1,10 @@
 // Every documented host operation sits at its documented slot of the host's table.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "binding/HostInterfaces.h"
+#include "tests/support/VirtualSlot.h"
 
 namespace {
-
-// The table slot of a virtual operation, read off its member-function pointer: in the
-// Itanium C++ ABI (g++, clang, MinGW) a virtual one holds 1 + the byte offset of its
-// slot in the table.
-template <class F>
-long SlotOf(F member) {
-  static_assert(sizeof(F) == 2 * sizeof(void*));
-  uintptr_t words[2];
-  std::memcpy(words, &member, sizeof words);
-  EXPECT_EQ(words[0] & 1, 1u) << "not a virtual operation";
-  return static_cast<long>((words[0] - 1) / sizeof(void*));
-}
 
 struct SlotCase {
   const char* operation;

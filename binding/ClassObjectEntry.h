@@ -1,0 +1,15 @@
+// The exported entry point through which the host obtains class factories.
+#pragma once
+
+#include "MCCore/PublicAPI/MCGUID.h"
+#include "MCCore/PublicAPI/MCTypes.h"
+
+extern "C" {
+// Makes a class factory for `classId` (any identifier gets one; the class is checked
+// only when the factory creates) and stores its `iid` interface in *result, answering
+// what the factory's QueryInterface answers. The factory lives on only if *result
+// received a reference. No memory for the factory: TMCException kErrNullObject passes
+// on to the host and *result is left as it was. A null result address: kErrNoInterface,
+// and nothing is created.
+MC_EXPORT MCErr MCDllGetClassObject(const MCGUID& classId, const MCGUID& iid, void** result);
+}

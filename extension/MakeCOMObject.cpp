@@ -1,0 +1,10 @@
+// The plug-in's table of creatable classes: the one place that maps a class identifier
+// to a new object.
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "constants/Identifiers.h"
+#include "extension/PublicAPI/Modeler.h"
+
+TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
+  if (classId == CLSID_Modeler) return new TModeler;
+  return nullptr;
+}

@@ -1,0 +1,26 @@
+// A host change channel (IChangeChannel): it records the listener pointers that the
+// module registers (slot 3, AddListener) and unregisters (slot 4, RemoveListener).
+#pragma once
+
+#include <vector>
+
+#include "hostsim/RecordingObject.h"
+
+namespace hostsim {
+
+class ChangeChannel : public RecordingObject {
+ public:
+  ChangeChannel();
+
+  const std::vector<void*>& Added() const { return added_; }
+  const std::vector<void*>& Removed() const { return removed_; }
+
+ private:
+  static int32_t RawAddListener(void* self, void* listener);
+  static int32_t RawRemoveListener(void* self, void* listener);
+
+  std::vector<void*> added_;
+  std::vector<void*> removed_;
+};
+
+}  // namespace hostsim

@@ -1,0 +1,156 @@
+// The class-object entry point and the class factory, as the host drives them.
+#include <gtest/gtest.h>
+
+#include "ComponentHost.h"
+
+namespace {
+
+using hostsim::CallSlot;
+using hostsim::Guid;
+using namespace host;
+
+using ClassFactoryTest = ComponentHostTest;
+using HeldObject = ComponentHostTest::HeldObject;
+using CaughtException = ComponentHostTest::CaughtException;
+
+struct ClassCase {
+  const char* name;
+  Guid classId;
+  int32_t createResult;  // what CreateInstance answers for IID_IMCUnknown
+};
+
+const ClassCase kClasses[] = {
+    {"modeler", kCLSIDModeler, kOk},
+    {"unknown class", kCLSIDUnknown, kCannotCreate},
+    {"modeler but the last byte", kCLSIDModelerLastByte, kCannotCreate},
+};
+
+TEST_F(ClassFactoryTest, EveryClassGetsAFactoryButOnlyTheModelerIsCreated) {
+  for (const ClassCase& c : kClasses) {
+    SCOPED_TRACE(c.name);
+    void* factory = nullptr;
+    ASSERT_EQ(GetClassObject(c.classId, kIMCClassFactory, &factory), kOk);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(CanUnloadNow(), 1);
+
+    const uint64_t allocationsBefore = memory.Allocations();
+    void* object = c.createResult == kOk ? nullptr : kUntouched;
+    EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, &object),
+              c.createResult);
+    if (c.createResult == kOk) {
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(Release(object), 0u);
+    } else {
+      EXPECT_EQ(object, kUntouched) << "a failed creation must leave the result alone";
+      EXPECT_EQ(memory.Allocations(), allocationsBefore) << "nothing may be allocated";
+    }
+    EXPECT_EQ(Release(factory), 0u);
+    EXPECT_EQ(CanUnloadNow(), 0);
+  }
+}
+
+TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
+  void* asFactory = nullptr;
+  void* asUnknown = nullptr;
+  ASSERT_EQ(GetClassObject(kCLSIDUnknown, kIMCClassFactory, &asFactory), kOk);
+  ASSERT_EQ(QueryInterface(asFactory, kIMCUnknown, &asUnknown), kOk);
+  EXPECT_NE(asFactory, asUnknown);
+  EXPECT_EQ(AddRef(asUnknown), 3u);
+  EXPECT_EQ(Release(asFactory), 2u);
+  EXPECT_EQ(Release(asUnknown), 1u);
+
+  HeldObject held("held");
+  void* other = held.Raw();
+  EXPECT_EQ(QueryInterface(asFactory, kIExDataExchanger, &other), kNoInterface);
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
+  EXPECT_EQ(Release(asFactory), 0u);
+}
+
+TEST_F(ClassFactoryTest, EntryPointWithAnInterfaceTheFactoryLacksKeepsNothing) {
+  void* result = nullptr;
+  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIExDataExchanger, &result), kNoInterface);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(CanUnloadNow(), 0);
+
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCUnknown, &result), kOk);
+  EXPECT_EQ(Release(result), 0u);
+}
+
+TEST_F(ClassFactoryTest, NullResultAddressesCreateNothing) {
+  uint64_t allocationsBefore = memory.Allocations();
+  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, kNoResultAddress), kNoInterface);
+  EXPECT_EQ(memory.Allocations(), allocationsBefore) << "no factory was made";
+
+  void* factory = nullptr;
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  allocationsBefore = memory.Allocations();
+  EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, kNoResultAddress),
+            kNoInterface);
+  EXPECT_EQ(
+      CallSlot<int32_t>(factory, kCreateInstance, outer.Raw(), &kIMCUnknown, kNoResultAddress),
+      kNoInterface);
+  EXPECT_EQ(memory.Allocations(), allocationsBefore);
+  EXPECT_EQ(outer.AddRefs() + outer.Releases() + outer.QueryInterfaces(), 0);
+  Release(factory);
+}
+
+TEST_F(ClassFactoryTest, CreateInstanceWithAnInterfaceTheModelerLacksDestroysIt) {
+  void* factory = nullptr;
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  for (void* outerObject : {kNoOuter, outer.Raw()}) {
+    void* object = nullptr;
+    EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIChangeListener, &object),
+              kNoInterface);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(LiveSinceStartUp(), 1u) << "only the factory";
+  }
+  // The outer object was asked, and its count was left alone.
+  EXPECT_EQ(outer.QueryInterfaces(), 1);
+  EXPECT_EQ(outer.AddRefs(), 0);
+  EXPECT_EQ(outer.Releases(), 0);
+  Release(factory);
+}
+
+TEST_F(ClassFactoryTest, NewModelerHoldsOneReference) {
+  void* object = CreateModeler(kIMCUnknown);
+  EXPECT_EQ(AddRef(object), 2u);
+  EXPECT_EQ(Release(object), 1u);
+  EXPECT_EQ(CanUnloadNow(), 1);
+  EXPECT_EQ(Release(object), 0u);
+}
+
+TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
+  memory.FailAll(true);
+  void* result = kUntouched;
+  const CaughtException e =
+      CatchModuleException([&] { GetClassObject(kCLSIDModeler, kIMCClassFactory, &result); });
+  EXPECT_TRUE(e.caught);
+  EXPECT_EQ(e.error, kNullObject);
+  EXPECT_EQ(e.line, 166);
+  EXPECT_EQ(result, kUntouched);
+  EXPECT_EQ(CanUnloadNow(), 0);
+}
+
+TEST_F(ClassFactoryTest, NoMemoryForTheModelerCannotCreate) {
+  void* factory = nullptr;
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  memory.FailAll(true);
+  void* object = kUntouched;
+  EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, &object),
+            kCannotCreate);
+  EXPECT_EQ(object, kUntouched);
+  EXPECT_EQ(Release(factory), 0u);
+}
+
+TEST_F(ClassFactoryTest, LockServerChangesNothing) {
+  void* factory = nullptr;
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  hostsim::CallLog::Get().Clear();
+  EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{1}), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{0}), kOk);
+  EXPECT_TRUE(hostsim::CallLog::Get().Calls().empty());
+  EXPECT_EQ(Release(factory), 0u) << "the lock took no reference";
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The host's side of the component tests: it knows the module only by identifier values
+// and slot positions, and holds the simulated services the components use.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "hostsim/CallLog.h"
+#include "hostsim/ChangeChannel.h"
+#include "hostsim/MemoryService.h"
+#include "hostsim/OuterObject.h"
+#include "hostsim/PluginLoader.h"
+#include "hostsim/RawObject.h"
+#include "hostsim/Responder.h"
+#include "hostsim/Shell.h"
+
+namespace host {
+
+using hostsim::Guid;
+
+// The identifiers as the host knows them.
+inline const Guid kIMCUnknown = hostsim::FromText("00000000-0000-0000-C000-000000000046");
+inline const Guid kIMCClassFactory = hostsim::FromText("00000001-0000-0000-C000-000000000046");
+inline const Guid kIExDataExchanger = hostsim::FromText("B295B680-3A02-101C-885F-04021C007002");
+inline const Guid kIMFExResponder = hostsim::FromText("787A5701-EB6F-11D1-AB25-00600815AD45");
+inline const Guid kI3DExModule = hostsim::FromText("45BFB0A0-BA0F-11CF-9909-00400522BFCC");
+inline const Guid kIChangeListener = hostsim::FromText("9AB72E24-D94F-11D1-A0D5-00AA00D307EB");
+inline const Guid kIMFResponder = hostsim::FromText("787A5705-EB6F-11D1-AB25-00600815AD45");
+inline const Guid kCLSIDModeler = hostsim::FromText("18C73002-9988-11CF-8B99-0020AF114785");
+// The modeler's class identifier with its last byte changed, and one nobody knows.
+inline const Guid kCLSIDModelerLastByte = hostsim::FromText("18C73002-9988-11CF-8B99-0020AF114786");
+inline const Guid kCLSIDUnknown = hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");
+
+// The result codes the host reads.
+constexpr int32_t kOk = 0;
+constexpr int32_t kNullObject = static_cast<int32_t>(0x80010002);
+constexpr int32_t kFailed = static_cast<int32_t>(0x80010005);
+constexpr int32_t kNotSupported = static_cast<int32_t>(0x80010006);
+constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80014001);
+constexpr int32_t kNoInterface = static_cast<int32_t>(0x80014002);
+constexpr int32_t kCannotCreate = static_cast<int32_t>(0x8001FFFF);
+constexpr int32_t kRefCountUnderflow = static_cast<int32_t>(0xFFFFFFFE);
+
+// Where every module object keeps its own count: after its table pointer.
+constexpr size_t kRefCountOffset = 8;
+
+// Slots of IMCClassFactory after the three of IMCUnknown.
+constexpr int kCreateInstance = 3;
+constexpr int kLockServer = 4;
+
+// IMCUnknown's three operations, called by slot.
+inline int32_t QueryInterface(void* object, const Guid& iid, void** result) {
+  return hostsim::CallSlot<int32_t>(object, 0, &iid, result);
+}
+inline uint32_t AddRef(void* object) {
+  return hostsim::CallSlot<uint32_t>(object, 1);
+}
+inline uint32_t Release(void* object) {
+  return hostsim::CallSlot<uint32_t>(object, 2);
+}
+
+// Typed nulls for arguments passed by slot.
+inline void* const kNoOuter = nullptr;
+inline void** const kNoResultAddress = nullptr;
+
+// A pointer value that no call may touch: it is no object, so a module that released it
+// would crash.
+inline void* const kUntouched = reinterpret_cast<void*>(uintptr_t{0x5A5A5A5A});
+
+}  // namespace host
+
+// A host that has loaded the built plug-in and started it with its shell, whose 3D
+// utilities hand out `channel`; it also holds an outer object and a responder for
+// aggregation. After each test it checks that the host got back every byte it handed
+// out since start-up, that no object of the module is left, and that no host object saw
+// a contract violation; then it cleans the module up.
+class ComponentHostTest : public ::testing::Test {
+ public:
+  // A host object placed in an out-parameter that the module must empty.
+  class HeldObject : public hostsim::RecordingObject {
+   public:
+    explicit HeldObject(std::string name) : RecordingObject(std::move(name), 3) {}
+  };
+
+  // What the host learnt from an exception that left the module.
+  struct CaughtException {
+    bool caught = false;
+    int32_t error = 0;
+    std::string file;  // empty when the exception named none
+    int32_t line = 0;
+  };
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  int32_t GetClassObject(const hostsim::Guid& classId, const hostsim::Guid& iid, void** result);
+  // 1 while any factory or component of the module is alive, else 0.
+  int32_t CanUnloadNow();
+  // The 3D utilities hand out no change channel from now on.
+  void RefuseChangeChannel();
+  // Host allocations made since start-up and not yet handed back.
+  size_t LiveSinceStartUp() const { return memory.Live().size() - startUpMemory_.size(); }
+  // Runs `call`, catching the module's TMCException by type as a host does.
+  CaughtException CatchModuleException(const std::function<void()>& call);
+
+  // Asks a fresh factory for the modeler's `iid` interface, under `outer` when given;
+  // the factory is released again, and the call log cleared. Fails the test unless the
+  // object came back.
+  void* CreateModeler(const hostsim::Guid& iid, void* outer = nullptr);
+
+  // Set before SetUp: whether the host offers its 3D utilities at all.
+  bool offerThreeDUtilities = true;
+  // Declared before the plug-in, whose unload-time destructors may call the services.
+  hostsim::Shell shell;
+  hostsim::MemoryService& memory = shell.Memory();
+  hostsim::ChangeChannel channel;
+  hostsim::OuterObject outer;
+  hostsim::Responder responder;
+  hostsim::PluginLoader plugin{MC_PLUGIN_PATH};
+
+ private:
+  // What the module held of the host's memory once started.
+  std::map<void*, hostsim::MemoryService::Allocation> startUpMemory_;
+};

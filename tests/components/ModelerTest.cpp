@@ -1,0 +1,379 @@
+// The modeler as the host drives it through its four interfaces: identities, the
+// defaults of every table, change registration, first-responder notification and
+// aggregation under a host outer object.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ComponentHost.h"
+
+namespace {
+
+using hostsim::CallLog;
+using hostsim::CallSlot;
+using hostsim::Guid;
+using namespace host;
+using HeldObject = ComponentHostTest::HeldObject;
+using CaughtException = ComponentHostTest::CaughtException;
+
+// Slots the tests call by number.
+constexpr int kClone = 3, kIsEqual = 4, kGetExtensionDataBuffer = 7, kGetUIHandler = 11,
+              kGetResID = 12, kGetParamsBufferSize = 17;
+constexpr int kGetToolDropCandidate = 9, kGetIndirectToolAction = 10, kBecameFirstResponder = 11;
+constexpr int kInitialize = 3, kDestroy = 4, kGetPreferredRoom = 11, kGetToolBarsInfo = 19,
+              kGetDefaultPropertiesClient = 21, kGetPrefsBufferSize = 22, kGetMainToolInfo = 23;
+constexpr int kDataChanged = 3;
+
+class ModelerTest : public ComponentHostTest {
+ protected:
+  // The modeler's interface `iid`, asked of the object that `object` points into.
+  static void* Interface(void* object, const Guid& iid) {
+    void* result = nullptr;
+    EXPECT_EQ(QueryInterface(object, iid, &result), kOk);
+    return result;
+  }
+  static std::vector<std::string> Calls() { return CallLog::Get().Names(); }
+};
+
+void SomeHostHandler() {}
+
+TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
+  void* unknown = CreateModeler(kIMCUnknown);
+  const Guid identities[] = {kIExDataExchanger, kIMFExResponder, kI3DExModule};
+  std::vector<char*> pointers{static_cast<char*>(unknown)};
+  for (const Guid& iid : identities)
+    pointers.push_back(static_cast<char*>(Interface(unknown, iid)));
+
+  // The host sees the table pointers of one object of 64 bytes: the identity at 0, then
+  // the count and the outer object, then the interfaces in base order.
+  const std::vector<long> offsets{0, 24, 32, 40};
+  for (size_t i = 0; i < pointers.size(); ++i)
+    EXPECT_EQ(pointers[i] - pointers[0], offsets[i]) << "identity " << i;
+  EXPECT_EQ(memory.Live().at(unknown).size, 64u);
+
+  // Each interface answers the others, and the identity, for the same object.
+  for (char* from : pointers) {
+    void* back = Interface(from, kIMCUnknown);
+    EXPECT_EQ(back, unknown);
+    Release(back);
+  }
+  HeldObject held("held");
+  void* listener = held.Raw();
+  EXPECT_EQ(QueryInterface(unknown, kIChangeListener, &listener), kNoInterface);
+  EXPECT_EQ(listener, nullptr);
+  EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
+
+  // Four references, one count: the last release through any of them destroys.
+  EXPECT_EQ(AddRef(pointers[2]), 5u);
+  EXPECT_EQ(Release(pointers[0]), 4u);
+  EXPECT_EQ(Release(pointers[1]), 3u);
+  EXPECT_EQ(Release(pointers[2]), 2u);
+  EXPECT_EQ(Release(pointers[3]), 1u);
+  EXPECT_EQ(Release(pointers[2]), 0u);
+}
+
+// Operations that answer a 32-bit result and take at most three integer or pointer
+// arguments, all ignored: called with zeros.
+struct ResultCase {
+  const char* operation;
+  const Guid* iid;
+  int slot;
+  int32_t expected;
+};
+
+const ResultCase kResultDefaults[] = {
+    {"GetParameter", &kIExDataExchanger, 5, kNotImplemented},
+    {"SetParameter", &kIExDataExchanger, 6, kNotImplemented},
+    {"ExtensionDataChanged", &kIExDataExchanger, 8, kOk},
+    {"HandleEvent", &kIExDataExchanger, 9, kNotImplemented},
+    {"SimpleHandleEvent", &kIExDataExchanger, 10, kNotImplemented},
+    {"GetMiniPartID", &kIExDataExchanger, 13, 0},
+    {"OverridesMiniPartID", &kIExDataExchanger, 14, kNotImplemented},
+    {"InitComponent", &kIExDataExchanger, 15, kNotSupported},
+    {"CopyComponentExtraData", &kIExDataExchanger, 16, kNotSupported},
+    {"Receive", &kIMFExResponder, 3, kOk},
+    {"SelfMenuAction", &kIMFExResponder, 4, kOk},
+    {"SelfKeyDown", &kIMFExResponder, 6, kOk},
+    {"SelfToolAction", &kIMFExResponder, 8, kOk},
+    {"Hydrate", &kI3DExModule, 5, kOk},
+    {"Dehydrate", &kI3DExModule, 6, kOk},
+    {"Activate", &kI3DExModule, 7, kOk},
+    {"Deactivate", &kI3DExModule, 8, kOk},
+    {"Import", &kI3DExModule, 9, kNotImplemented},
+    {"BuildMenuBar", &kI3DExModule, 10, kOk},
+    {"WantsToBeInCurrentRoom", &kI3DExModule, 12, 1},
+    {"SubModuleClosedMainWindow", &kI3DExModule, 13, 1},
+    {"SubModuleAboutToBeDestroyed", &kI3DExModule, 14, kNotImplemented},
+    {"SubModuleAboutToBeHydrated", &kI3DExModule, 15, kNotImplemented},
+    {"HaveSubModuleActive", &kI3DExModule, 16, 0},
+    {"AboutToCloseMainWindow", &kI3DExModule, 17, kNotImplemented},
+    {"SavesInNativeFormat", &kI3DExModule, 18, 0},
+    {"IsToolBarActive", &kI3DExModule, 24, 1},
+};
+
+// Operations that answer nothing and must do nothing.
+struct VoidCase {
+  const char* operation;
+  const Guid* iid;
+  int slot;
+};
+
+const VoidCase kVoidDefaults[] = {
+    {"SelfPrepareMenus", &kIMFExResponder, 5},
+    {"SelfKeyUp", &kIMFExResponder, 7},
+    {"AddTools", &kI3DExModule, 20},
+    {"DocumentAttached", &kI3DExModule, 25},
+};
+
+TEST_F(ModelerTest, DefaultsThatAnswerAResult) {
+  void* modeler = CreateModeler(kIMCUnknown);
+  CallLog::Get().Clear();
+  for (const ResultCase& c : kResultDefaults) {
+    void* table = Interface(modeler, *c.iid);
+    EXPECT_EQ(CallSlot<int32_t>(table, c.slot, uintptr_t{0}, uintptr_t{0}, uintptr_t{0}),
+              c.expected)
+        << c.operation;
+    Release(table);
+  }
+  for (const VoidCase& c : kVoidDefaults) {
+    void* table = Interface(modeler, *c.iid);
+    CallSlot<void>(table, c.slot, uintptr_t{0}, uintptr_t{0});
+    Release(table);
+  }
+  EXPECT_EQ(Calls(), std::vector<std::string>{}) << "no default calls the host";
+  EXPECT_EQ(Release(modeler), 0u);
+}
+
+TEST_F(ModelerTest, ModelerAnswers) {
+  void* exchanger = CreateModeler(kIExDataExchanger);
+  void* module = Interface(exchanger, kI3DExModule);
+  EXPECT_EQ(CallSlot<int16_t>(exchanger, kGetResID), 999);
+  EXPECT_EQ(CallSlot<uint32_t>(exchanger, kGetParamsBufferSize), 0u);
+  EXPECT_EQ(CallSlot<void*>(exchanger, kGetExtensionDataBuffer), nullptr);
+  EXPECT_EQ(CallSlot<uint32_t>(module, kGetPrefsBufferSize), 4u);
+  EXPECT_EQ(CallSlot<uint8_t>(exchanger, kIsEqual, kNoOuter), 1);
+  EXPECT_EQ(CallSlot<uint8_t>(exchanger, kIsEqual, exchanger), 1);
+
+  // A host array of tool bars (count, space, flags, block) comes back as it went in.
+  int toolBar = 7;
+  struct HostArray {
+    uint32_t count, space, flags;
+    void* data;
+  } toolBars{1, 1, 0, &toolBar}, before = toolBars;
+  CallSlot<void>(module, kGetToolBarsInfo, &toolBars);
+  EXPECT_EQ(std::memcmp(&toolBars, &before, sizeof toolBars), 0);
+  EXPECT_EQ(toolBar, 7);
+
+  Release(module);
+  EXPECT_EQ(Release(exchanger), 0u);
+}
+
+TEST_F(ModelerTest, OutParameterDefaults) {
+  void* modeler = CreateModeler(kIMCUnknown);
+  void* exchanger = Interface(modeler, kIExDataExchanger);
+  void* responderExtension = Interface(modeler, kIMFExResponder);
+  void* module = Interface(modeler, kI3DExModule);
+
+  // Clone and GetToolDropCandidate empty their slot, releasing what it held; a null slot
+  // address is tolerated.
+  HeldObject clone("clone"), candidate("candidate");
+  void* slot = clone.Raw();
+  CallSlot<void>(exchanger, kClone, &slot, kNoOuter);
+  EXPECT_EQ(slot, nullptr);
+  CallSlot<void>(exchanger, kClone, kNoResultAddress, kNoOuter);
+  slot = candidate.Raw();
+  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, &slot, 0, kNoOuter), kOk);
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(
+      CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, kNoResultAddress, 0, kNoOuter),
+      kOk);
+  EXPECT_EQ(clone.RefCount(), 0);
+  EXPECT_EQ(candidate.RefCount(), 0);
+
+  // GetIndirectToolAction empties its three slots in order and leaves the tool alone.
+  HeldObject action("action"), heldResponder("responder"), part("part");
+  void* slots[3] = {action.Raw(), heldResponder.Raw(), part.Raw()};
+  int tool = 5;
+  const int32_t point[2] = {3, 4};
+  CallLog::Get().Clear();
+  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetIndirectToolAction, &slots[0], &tool,
+                              &slots[1], &slots[2], point, 0, kNoOuter),
+            kOk);
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"action.Release", "responder.Release", "part.Release"}));
+  EXPECT_EQ(slots[0], nullptr);
+  EXPECT_EQ(slots[1], nullptr);
+  EXPECT_EQ(slots[2], nullptr);
+  EXPECT_EQ(tool, 5);
+
+  // GetDefaultPropertiesClient and GetMainToolInfo leave theirs alone;
+  // GetPreferredRoom stores 0 although it answers "not implemented".
+  void* client = kUntouched;
+  EXPECT_EQ(CallSlot<int32_t>(module, kGetDefaultPropertiesClient, &client), 1);
+  EXPECT_EQ(client, kUntouched);
+  std::array<uint8_t, 64> toolInfo;
+  toolInfo.fill(0xA5);
+  const std::array<uint8_t, 64> toolInfoBefore = toolInfo;
+  EXPECT_EQ(CallSlot<int32_t>(module, kGetMainToolInfo, toolInfo.data()), kNotImplemented);
+  EXPECT_EQ(toolInfo, toolInfoBefore);
+  uint32_t room = 77;
+  EXPECT_EQ(CallSlot<int32_t>(module, kGetPreferredRoom, &room), kNotImplemented);
+  EXPECT_EQ(room, 0u);
+
+  // GetUIHandler overwrites whatever handler the host had put in its variable.
+  void (*handler)() = &SomeHostHandler;
+  CallSlot<void>(exchanger, kGetUIHandler, &handler);
+  EXPECT_EQ(handler, nullptr);
+
+  for (void* p : {exchanger, responderExtension, module}) Release(p);
+  EXPECT_EQ(Release(modeler), 0u);
+}
+
+TEST_F(ModelerTest, RegistersOnceAndUnregistersTheSameListener) {
+  void* module = CreateModeler(kI3DExModule);
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(Calls(), std::vector<std::string>{}) << "Destroy before Initialize";
+
+  EXPECT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kOk);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"I3DShUtilities.GetChangeChannel",
+                                               "IChangeChannel.AddListener"}));
+  CallLog::Get().Clear();
+  EXPECT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kOk);
+  EXPECT_EQ(Calls(), std::vector<std::string>{}) << "a second Initialize";
+  ASSERT_EQ(channel.Added().size(), 1u);
+  EXPECT_EQ(channel.RefCount(), 2) << "the module holds one reference";
+
+  // The listener is a pointer of its own into the modeler; the host may call it.
+  void* listener = channel.Added()[0];
+  for (const Guid& iid : {kIMCUnknown, kIExDataExchanger, kIMFExResponder, kI3DExModule}) {
+    void* other = Interface(module, iid);
+    EXPECT_NE(listener, other);
+    Release(other);
+  }
+  CallSlot<void>(listener, kDataChanged, channel.Raw(), 1u, kNoOuter);
+
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(channel.Removed(), channel.Added());
+  EXPECT_EQ(channel.RefCount(), 1) << "the channel was released";
+  CallLog::Get().Clear();
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(Calls(), std::vector<std::string>{}) << "a second Destroy";
+  EXPECT_EQ(Release(module), 0u);
+}
+
+TEST_F(ModelerTest, ReleasedWhileRegisteredUnregistersFirst) {
+  void* module = CreateModeler(kI3DExModule);
+  ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kOk);
+  CallLog::Get().Clear();
+  EXPECT_EQ(Release(module), 0u);
+  EXPECT_EQ(channel.Removed(), channel.Added());
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"IChangeChannel.RemoveListener", "IChangeChannel.Release",
+                                      "IShMemoryUtilities.FreeObjectMemory"}));
+  EXPECT_EQ(channel.RefCount(), 1);
+}
+
+TEST_F(ModelerTest, InitializeWithoutAChannelThrowsAndRegistersNothing) {
+  void* module = CreateModeler(kI3DExModule);
+  RefuseChangeChannel();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const CaughtException e =
+        CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
+    EXPECT_TRUE(e.caught);
+    EXPECT_EQ(e.error, kFailed);
+    EXPECT_EQ(e.file, "BasicModule.cpp");
+    EXPECT_EQ(e.line, 132);
+  }
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"I3DShUtilities.GetChangeChannel",
+                                               "I3DShUtilities.GetChangeChannel"}))
+      << "each attempt asks again";
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(Release(module), 0u);
+  EXPECT_TRUE(channel.Added().empty());
+}
+
+class ModelerWithout3DUtilitiesTest : public ModelerTest {
+ protected:
+  ModelerWithout3DUtilitiesTest() { offerThreeDUtilities = false; }
+};
+
+TEST_F(ModelerWithout3DUtilitiesTest, InitializeThrows) {
+  void* module = CreateModeler(kI3DExModule);
+  const CaughtException e =
+      CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
+  EXPECT_EQ(e.error, kFailed);
+  EXPECT_EQ(e.line, 132);
+  EXPECT_EQ(Release(module), 0u);
+}
+
+TEST_F(ModelerTest, CountUnderflowReachesTheHostAsAnException) {
+  void* modeler = CreateModeler(kIMCUnknown);
+  // A count already at zero under a live object, as after one Release too many.
+  int32_t* count = reinterpret_cast<int32_t*>(static_cast<char*>(modeler) + kRefCountOffset);
+  ASSERT_EQ(*count, 1);
+  *count = 0;
+  const CaughtException e = CatchModuleException([&] { Release(modeler); });
+  EXPECT_TRUE(e.caught);
+  EXPECT_EQ(e.error, kRefCountUnderflow);
+  EXPECT_EQ(e.file, "");
+  EXPECT_EQ(e.line, 0);
+  EXPECT_EQ(*count, -1) << "the lowered count stays and the object lives";
+  *count = 1;
+  EXPECT_EQ(Release(modeler), 0u);
+}
+
+TEST_F(ModelerTest, FirstResponderNotAggregatedCallsNobody) {
+  void* responderExtension = CreateModeler(kIMFExResponder);
+  CallLog::Get().Clear();
+  CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1});
+  EXPECT_EQ(Calls(), std::vector<std::string>{});
+  Release(responderExtension);
+}
+
+TEST_F(ModelerTest, FirstResponderTellsTheOuterObjectsResponder) {
+  outer.AnswerResponder(&responder);
+  void* responderExtension = CreateModeler(kIMFExResponder, outer.Raw());
+  CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1});
+  CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{0});
+  EXPECT_EQ(responder.Notifications(), (std::vector<uint8_t>{1, 0}));
+  EXPECT_EQ(responder.RefCount(), 1) << "each responder reference was released";
+
+  outer.AnswerResponder(nullptr);
+  CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1});
+  EXPECT_EQ(responder.Notifications().size(), 2u) << "an outer object without a responder";
+
+  outer.DestroyInnerOnRelease(true);
+  Release(responderExtension);
+}
+
+TEST_F(ModelerTest, AggregatedUnderAnOuterObject) {
+  void* inner = CreateModeler(kIExDataExchanger, outer.Raw());
+  // CreateInstance took one reference on the outer object and gave it back.
+  EXPECT_EQ(outer.AddRefs(), 1);
+  EXPECT_EQ(outer.Releases(), 1);
+  EXPECT_EQ(outer.RefCount(), 1);
+
+  // Counting and unknown identifiers go to the outer object; the identity does not.
+  EXPECT_EQ(AddRef(inner), 2u);
+  EXPECT_EQ(outer.AddRefs(), 2);
+  EXPECT_EQ(Release(inner), 1u);
+  const int asked = outer.QueryInterfaces();
+  void* result = nullptr;
+  EXPECT_EQ(QueryInterface(inner, kIChangeListener, &result), kNoInterface);
+  EXPECT_EQ(outer.QueryInterfaces(), asked + 1);
+  void* identity = Interface(inner, kIMCUnknown);
+  EXPECT_NE(identity, outer.Raw());
+  EXPECT_EQ(outer.AddRefs(), 3) << "the identity's reference is counted by the outer object";
+  EXPECT_EQ(Release(identity), 1u);
+  EXPECT_EQ(CanUnloadNow(), 1);
+
+  // The outer object's answer 0xFFFFFFFF destroys the inner object.
+  outer.DestroyInnerOnRelease(true);
+  EXPECT_EQ(Release(inner), hostsim::kHostReleaseDestroysInner);
+  EXPECT_EQ(LiveSinceStartUp(), 0u);
+}
+
+}  // namespace
