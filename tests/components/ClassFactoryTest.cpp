@@ -127,6 +127,7 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
       CatchModuleException([&] { GetClassObject(kCLSIDModeler, kIMCClassFactory, &result); });
   EXPECT_TRUE(e.caught);
   EXPECT_EQ(e.error, kNullObject);
+  EXPECT_EQ(e.file, "MCCountedPtrHelper.h");
   EXPECT_EQ(e.line, 166);
   EXPECT_EQ(result, kUntouched);
   EXPECT_EQ(CanUnloadNow(), 0);
