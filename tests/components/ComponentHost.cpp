@@ -38,9 +38,7 @@ ComponentHostTest::CaughtException ComponentHostTest::CatchModuleException(
   try {
     call();
   } catch (const TMCException& e) {
-    std::optional<std::string> file;
-    if (e.what()) file = e.what();
-    return {true, e.fError, file, e.fLine};
+    return {true, e.fError, e.what() ? e.what() : "", e.fLine};
   }
   return {};
 }

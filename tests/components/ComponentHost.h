@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -92,7 +91,7 @@ class ComponentHostTest : public ::testing::Test {
   struct CaughtException {
     bool caught = false;
     int32_t error = 0;
-    std::optional<std::string> file;  // none when the exception named no file
+    std::string file;  // empty when the exception named none
     int32_t line = 0;
   };
 

@@ -1,0 +1,48 @@
+// The watchdog around a scenario's child process.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "tools/mchost/ChildProcess.h"
+
+namespace {
+
+using mchost::ChildResult;
+using mchost::RunChild;
+
+ChildResult Shell(const std::string& script, unsigned timeoutMs = 5000) {
+  return RunChild("/bin/sh", {"-c", script}, timeoutMs);
+}
+
+TEST(ChildProcessTest, CollectsOutputLinesAndExitStatus) {
+  ChildResult result = Shell("printf 'one\\ntwo\\nno line feed'; exit 3");
+  EXPECT_EQ(result.end, ChildResult::End::kExited);
+  EXPECT_EQ(result.code, 3);
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"one", "two", "no line feed"}));
+  EXPECT_EQ(result.Describe(0), "exit status 3");
+}
+
+TEST(ChildProcessTest, ReportsTheSignalThatEndedTheChild) {
+  ChildResult result = Shell("echo before; kill -SEGV $$");
+  EXPECT_EQ(result.end, ChildResult::End::kSignalled);
+  EXPECT_EQ(result.code, SIGSEGV);
+  EXPECT_EQ(result.lines, std::vector<std::string>{"before"});
+  EXPECT_NE(result.Describe(0).find("signal 11"), std::string::npos);
+}
+
+TEST(ChildProcessTest, KillsAChildThatOutlivesItsTime) {
+  // Also when the child closed its output and only sits there.
+  for (const char* script : {"echo started; exec sleep 30", "exec >&- sleep 30"}) {
+    ChildResult result = Shell(script, 200);
+    EXPECT_EQ(result.end, ChildResult::End::kTimedOut) << script;
+    EXPECT_EQ(result.Describe(200), "no answer within 200 ms");
+  }
+}
+
+TEST(ChildProcessTest, AProgramThatCannotStartIsReported) {
+  ChildResult result = RunChild("/nonexistent/program", {}, 1000);
+  EXPECT_EQ(result.end, ChildResult::End::kNotStarted);
+  EXPECT_EQ(result.Describe(0), "could not start: No such file or directory");
+}
+
+}  // namespace

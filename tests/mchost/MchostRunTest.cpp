@@ -1,0 +1,128 @@
+// mchost run as a program on the built plug-in: its verdict, the documented behaviour
+// under each injected fault, its output formats and its command line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tools/mchost/ChildProcess.h"
+
+namespace {
+
+using mchost::ChildResult;
+
+ChildResult Mchost(std::vector<std::string> arguments) {
+  arguments.push_back(MC_PLUGIN_PATH);
+  return mchost::RunChild(MCHOST_PATH, arguments, 120000);
+}
+
+bool HasLine(const ChildResult& result, const std::string& text) {
+  return std::any_of(result.lines.begin(), result.lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+std::string Output(const ChildResult& result) {
+  std::string text;
+  for (const std::string& line : result.lines) text += line + "\n";
+  return text;
+}
+
+std::vector<std::string> CheckLines(const ChildResult& result) {
+  std::vector<std::string> checks;
+  for (const std::string& line : result.lines)
+    if (line.starts_with("  OK") || line.starts_with("  FAIL")) checks.push_back(line);
+  return checks;
+}
+
+TEST(MchostRunTest, ThePluginPassesEveryCheck) {
+  ChildResult result = Mchost({});
+  EXPECT_EQ(result.end, ChildResult::End::kExited);
+  EXPECT_EQ(result.code, 0) << Output(result);
+  ASSERT_FALSE(result.lines.empty());
+  EXPECT_TRUE(result.lines.back().ends_with(" checks passed, 0 failed")) << result.lines.back();
+  EXPECT_GT(CheckLines(result).size(), 200u);
+  EXPECT_FALSE(HasLine(result, "FAIL"));
+  EXPECT_FALSE(HasLine(result, "\033["));  // colours only on a terminal
+}
+
+// Each fault makes the module take a documented path, which mchost checks.
+TEST(MchostRunTest, InjectedFaultsShowTheDocumentedBehaviour) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* line;
+  } kCases[] = {
+      {{"--null-shell"}, "start-up calls the host in the documented order: no call"},
+      {{"--null-shell"},
+       "without host memory for the factory of the component's class: threw TMCException "
+       "0x80010002"},
+      {{"--refuse", "IShMemoryUtilities"},
+       "start-up calls the host in the documented order: 31 calls in order"},
+      {{"--refuse", "IShSMPUtilities"},
+       "start-up calls the host in the documented order: 31 calls in order"},
+      {{"--refuse", "IShSMPUtilities", "--refuse", "IMFClipboard"},
+       "clean-up releases the services in the documented order: 26 calls"},
+      {{"--refuse", "I3DShUtilities"},
+       "Initialize without a change channel from the host: threw TMCException 0x80010005 "
+       "(kErrFailed), line 132"},
+      {{"--no-change-channel"},
+       "Initialize without a change channel from the host: threw TMCException 0x80010005 "
+       "(kErrFailed), line 132"},
+      {{"--fail-alloc", "3"},
+       "without host memory for the factory of the component's class: threw TMCException"},
+      {{"--fail-alloc", "7"},
+       "CreateInstance without host memory for the component: 0x8001FFFF (kErrCannotCreate)"},
+      {{"--throw-at", "IShDebugUtilities"},
+       "MCDllInit lets the host's exception from its first look-ups through"},
+      {{"--throw-at", "IShMovieUtilities"},
+       "MCDllInit answers a failed extension start-up: 0x00000001"},
+      {{"--throw-at", "IShMovieUtilities"},
+       "clean-up releases the services in the documented order: 26 calls in order"},
+  };
+  for (const auto& c : kCases) {
+    ChildResult result = Mchost(c.arguments);
+    EXPECT_EQ(result.code, 0) << c.arguments[0] << "\n" << Output(result);
+    EXPECT_TRUE(HasLine(result, c.line)) << c.arguments[0] << ": " << c.line << "\n"
+                                         << Output(result);
+  }
+}
+
+TEST(MchostRunTest, JsonCarriesTheVerdictAndTheTrace) {
+  ChildResult result = Mchost({"--format", "json", "--trace", "--scenario", "conversation"});
+  EXPECT_EQ(result.code, 0);
+  ASSERT_EQ(result.lines.size(), 1u);
+  const std::string& json = result.lines[0];
+  EXPECT_TRUE(json.starts_with("{\"plugin\":")) << json.substr(0, 80);
+  EXPECT_TRUE(json.ends_with(",\"failed\":0,\"exit\":0}")) << json.substr(json.size() - 80);
+  EXPECT_NE(json.find("{\"depth\":1,\"object\":\"Shell\",\"operation\":\"QueryInterface\","
+                      "\"detail\":\"IShUtilities\"}"),
+            std::string::npos);
+}
+
+TEST(MchostRunTest, TheSeedDecidesTheOrderOfTheInterfaceCalls) {
+  auto run = [](const char* seed) {
+    return CheckLines(Mchost({"--randomise", "--seed", seed, "--scenario", "conversation"}));
+  };
+  std::vector<std::string> first = run("5");
+  EXPECT_EQ(first, run("5"));
+  EXPECT_NE(first, run("6"));
+  EXPECT_NE(first, CheckLines(Mchost({"--scenario", "conversation"})));
+  EXPECT_TRUE(HasLine(Mchost({"--randomise", "--seed", "5", "--scenario", "load"}), "seed 5"));
+}
+
+TEST(MchostRunTest, RepeatRunsEveryScenarioAgain) {
+  ChildResult once = Mchost({"--scenario", "multi-instance"});
+  ChildResult twice = Mchost({"--repeat", "2", "--scenario", "multi-instance"});
+  EXPECT_EQ(twice.code, 0);
+  EXPECT_TRUE(HasLine(twice, "[multi-instance run 2]"));
+  EXPECT_EQ(CheckLines(twice).size(), 2 * CheckLines(once).size());
+}
+
+TEST(MchostRunTest, ABadCommandLineIsRefused) {
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"--refuse", "IShNothing"},
+                                             std::vector<std::string>{"--scenario", "nothing"},
+                                             std::vector<std::string>{"--repeat", "x"}}) {
+    ChildResult result = Mchost(arguments);
+    EXPECT_EQ(result.code, 64) << arguments[0];
+  }
+}
+
+}  // namespace

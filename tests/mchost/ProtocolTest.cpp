@@ -1,0 +1,41 @@
+// The lines a scenario's child process writes and mchost reads back.
+#include <gtest/gtest.h>
+
+#include "tools/mchost/Protocol.h"
+
+namespace {
+
+using mchost::Decode;
+using mchost::Encode;
+using mchost::Event;
+
+TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
+  const std::string awkward = "tab\there\nline \\t back\\slash\r";
+  const Event events[] = {Event::Call(3, "IShMemoryUtilities", "AllocateBlock", awkward),
+                          Event::Check(true, awkward, "0x00000000", "x"),
+                          Event::Check(false, "", "", ""),
+                          Event::Note(awkward),
+                          Event::Unbound("MCDllInit missing"),
+                          Event::Done()};
+  for (const Event& event : events) {
+    std::string line = Encode(event);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    std::optional<Event> back = Decode(line);
+    ASSERT_TRUE(back) << line;
+    EXPECT_EQ(back->kind, event.kind);
+    EXPECT_EQ(back->depth, event.depth);
+    EXPECT_EQ(back->ok, event.ok);
+    EXPECT_EQ(back->detail, event.detail);
+    EXPECT_EQ(back->what, event.what);
+    EXPECT_EQ(back->actual, event.actual);
+    EXPECT_EQ(back->text, event.text);
+  }
+}
+
+TEST(ProtocolTest, LinesThatAreNotEventsAreIgnored) {
+  for (const char* line : {"", "hello from the plug-in", "@mchost", "@mchost\tcheck\t1\tonly two",
+                           "@mchost\tcall\tdeep\to\tp\td", "@mchost\tunknown\tx", "x@mchost\tdone"})
+    EXPECT_FALSE(Decode(line)) << line;
+}
+
+}  // namespace

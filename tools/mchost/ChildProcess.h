@@ -1,0 +1,28 @@
+// Runs a program as a child process under a watchdog and collects its standard output,
+// so that a plug-in that crashes or hangs in a scenario is reported, not fatal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mchost {
+
+struct ChildResult {
+  enum class End { kExited, kSignalled, kTimedOut, kNotStarted };
+  End end = End::kNotStarted;
+  int code = 0;                    // the exit status, or the signal that ended the child
+  std::vector<std::string> lines;  // its standard output, line by line
+
+  // "exit status 1", "signal 11 (Segmentation fault)", "no answer within 500 ms".
+  std::string Describe(unsigned timeoutMs) const;
+};
+
+// Starts `program` with `arguments`, reads its standard output until it ends, and kills
+// it when it has not ended after `timeoutMs`. Standard error is passed through.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     unsigned timeoutMs);
+
+// The path of the running executable.
+std::string SelfPath();
+
+}  // namespace mchost

@@ -1,0 +1,61 @@
+// The host cleans up while it still holds a factory and a registered component, then
+// goes on using them and releases them: they work without host services, and neither
+// their use nor their destruction calls a service the module has released.
+#include <set>
+
+#include "hostsim/ServiceTable.h"
+#include "tools/mchost/Component.h"
+#include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/Operations.h"
+
+namespace mchost {
+
+void RunCleanUpWhileAlive(Session& session) {
+  if (!session.Load()) return;
+  if (!session.StartUp()) {
+    session.CleanUp();
+    session.Finish();
+    return;
+  }
+  void* factory = session.GetFactory(session.ClassId(), "the component's class");
+  void* object = factory ? session.Create(factory, nullptr, "the component") : nullptr;
+  Faces faces = object ? QueryFaces(session, object, "the component") : Faces{};
+  void* listener = faces.module ? Initialize(session, faces.module, "the component") : nullptr;
+
+  session.CleanUp();
+  session.KeepLiveMemory(
+      "objects alive at clean-up free their memory after the memory service is released");
+  size_t mark = session.host().Mark();
+  if (factory) {
+    session.CheckCanUnload(1, "after clean-up, while the host holds objects");
+    for (const Operation& operation : ModelerOperations())
+      if (void* face = faces.Of(static_cast<int>(operation.face)))
+        RunOperation(session.host(), operation, face, session.ExpectModeler());
+    session.Create(factory, nullptr, "a component after clean-up");
+    session.GetFactory(session.ClassId(), "the component's class after clean-up");
+    if (faces.module) Destroy(session, faces.module, listener, "the component after clean-up");
+    ReleaseFaces(session, faces, "component");
+    for (void* held : {object, factory}) {
+      if (!held) continue;
+      Answer<uint32_t> answer = session.Release(held, "Release after clean-up");
+      session.report().Check(
+          !answer.Threw() && answer.value == 0, "the last Release after clean-up", "0",
+          answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value));
+    }
+    session.CheckCanUnload(0, "once the host released everything after clean-up");
+  }
+  std::set<std::string> services;
+  for (const hostsim::ServiceInfo& service : hostsim::kServiceTable) services.insert(service.name);
+  std::vector<std::string> wrong;
+  for (const std::string& call : session.host().CallsSince(mark))
+    if (services.count(call.substr(0, call.find('.')))) wrong.push_back(call);
+  session.report().Check(
+      wrong.empty(), "after clean-up the module calls none of the services it released", "none",
+      wrong.empty()
+          ? "none"
+          : wrong.front() +
+                (wrong.size() > 1 ? " and " + std::to_string(wrong.size() - 1) + " more" : ""));
+  session.Finish();
+}
+
+}  // namespace mchost

@@ -1,0 +1,307 @@
+// The host's whole conversation with the module: start-up, factories, one component
+// plain and one aggregated under an outer object, every operation of its interfaces,
+// its life from Initialize to Destroy, releases, clean-up twice and unload.
+#include <algorithm>
+
+#include "hostsim/OuterObject.h"
+#include "hostsim/Responder.h"
+#include "tools/mchost/Component.h"
+#include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/HeldObject.h"
+#include "tools/mchost/Operations.h"
+#include "tools/mchost/ResultCodes.h"
+
+namespace mchost {
+namespace {
+
+constexpr int32_t kErrNoInterface = static_cast<int32_t>(0x80014002);
+constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
+constexpr uint32_t kReleaseDestroysInner = 0xFFFFFFFF;
+
+std::string CountText(const Answer<uint32_t>& answer) {
+  return answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value);
+}
+
+void CheckCount(Session& session, const std::string& what, uint32_t expected,
+                const Answer<uint32_t>& answer) {
+  session.report().Check(!answer.Threw() && answer.value == expected, what,
+                         std::to_string(expected), CountText(answer));
+}
+
+// The factory's own interfaces, and what it must not answer.
+void CheckFactory(Session& session, void* factory) {
+  void* unknown = nullptr;
+  Answer<int32_t> answer =
+      session.Query(factory, kIID_IMCUnknown, &unknown, "IMCClassFactory::QueryInterface");
+  session.report().Check(!answer.Threw() && answer.value == 0 && unknown && unknown != factory,
+                         "the factory answers IID_IMCUnknown with a second pointer into itself",
+                         DescribeCode(0) + ", another pointer",
+                         CodeText(answer) + (unknown == factory ? ", the same pointer"
+                                             : unknown          ? ", another pointer"
+                                                                : ", nothing"));
+  if (unknown)
+    CheckCount(session, "a Release through it drops the factory's one count", 1,
+               session.Release(unknown, "Release(factory)"));
+
+  HeldObject held("IMCUnknown");
+  answer =
+      session.Query(factory, kIID_IExDataExchanger, held.Slot(), "IMCClassFactory::QueryInterface");
+  session.report().Check(CodeText(answer) + "; result: " + held.State() ==
+                             DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
+                         "the factory refuses an interface it does not have, emptying the result",
+                         DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
+                         CodeText(answer) + "; result: " + held.State());
+
+  for (uint8_t lock : {uint8_t{1}, uint8_t{0}}) {
+    Answer<int32_t> locked = session.host().Call<int32_t>(
+        "IMCClassFactory::LockServer(" + std::to_string(lock) + ")",
+        [&] { return hostsim::CallSlot<int32_t>(factory, kLockServer, lock); });
+    session.report().CheckCode("LockServer(" + std::to_string(lock) + ") answers", 0,
+                               locked.Threw() ? -1 : locked.value);
+  }
+}
+
+// MCDllGetClassObject for an interface a factory does not have: nothing stays alive.
+void CheckUnansweredFactoryInterface(Session& session) {
+  HeldObject held("IMCUnknown");
+  size_t live = session.host().Memory().Live().size();
+  uint64_t allocations = session.host().Memory().Allocations();
+  Answer<int32_t> answer =
+      session.host().GetClassObject(session.ClassId(), kIID_IChangeListener, held.Slot());
+  if (session.host().AllocationFailedSince(allocations))
+    return;  // GetFactory's case, checked there
+  std::string actual = CodeText(answer) + "; result: " + held.State() + "; objects left: " +
+                       std::to_string(session.host().Memory().Live().size() - live);
+  std::string expected =
+      DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied() + "; objects left: 0";
+  session.report().Check(actual == expected, "MCDllGetClassObject for an interface no factory has",
+                         expected, actual);
+}
+
+// A factory for a class the module does not know: every CreateInstance fails cleanly.
+void CheckUnknownClass(Session& session) {
+  hostsim::Guid other = session.ClassId();
+  other.data4[7] ^= 0xFF;
+  void* factory =
+      session.GetFactory(other, "a class the module does not know (the last byte changed)");
+  if (!factory) return;
+  HeldObject held("IMCUnknown");
+  uint64_t allocations = session.host().Memory().Allocations();
+  Answer<int32_t> answer =
+      session.host().Call<int32_t>("IMCClassFactory::CreateInstance(unknown class)", [&] {
+        return hostsim::CallSlot<int32_t>(factory, kCreateInstance, static_cast<void*>(nullptr),
+                                          &kIID_IMCUnknown, held.Slot());
+      });
+  std::string actual = CodeText(answer) + "; result: " + held.State() + "; allocations: " +
+                       std::to_string(session.host().Memory().Allocations() - allocations);
+  std::string expected =
+      DescribeCode(kErrCannotCreate) + "; result: " + HeldObject::Untouched() + "; allocations: 0";
+  session.report().Check(actual == expected, "CreateInstance for a class the module does not know",
+                         expected, actual);
+  CheckCount(session, "the last Release of that factory", 0,
+             session.Release(factory, "Release(factory)"));
+}
+
+// CreateInstance for an interface the component does not answer leaves nothing alive.
+void CheckUnansweredComponentInterface(Session& session, void* factory) {
+  void* object = nullptr;
+  size_t live = session.host().Memory().Live().size();
+  uint64_t allocations = session.host().Memory().Allocations();
+  Answer<int32_t> answer =
+      session.host().Call<int32_t>("IMCClassFactory::CreateInstance(IChangeListener)", [&] {
+        return hostsim::CallSlot<int32_t>(factory, kCreateInstance, static_cast<void*>(nullptr),
+                                          &kIID_IChangeListener, &object);
+      });
+  if (session.host().AllocationFailedSince(allocations)) return;  // Create's case, checked there
+  std::string actual =
+      CodeText(answer) + "; result: " + (object ? "set" : "null") +
+      "; objects left: " + std::to_string(session.host().Memory().Live().size() - live);
+  std::string expected = DescribeCode(kErrNoInterface) + "; result: null; objects left: 0";
+  session.report().Check(actual == expected,
+                         "CreateInstance for an interface the component does not answer", expected,
+                         actual);
+}
+
+void RunOperations(Session& session, const Faces& faces) {
+  std::vector<const Operation*> operations;
+  for (const Operation& operation : ModelerOperations()) operations.push_back(&operation);
+  session.Shuffle(operations);
+  for (const Operation* operation : operations)
+    if (void* object = faces.Of(static_cast<int>(operation->face)))
+      RunOperation(session.host(), *operation, object, session.ExpectModeler());
+}
+
+// The listener that the host's channel received acts on the whole component.
+void CheckListener(Session& session, void* listener, void* object) {
+  size_t mark = session.host().Mark();
+  Answer<int32_t> changed = session.host().Call<int32_t>("IChangeListener::DataChanged", [&] {
+    hostsim::CallSlot<void>(listener, kDataChanged, Channel(session).Raw(), 1u,
+                            static_cast<void*>(nullptr));
+    return 0;
+  });
+  session.report().Check(!changed.Threw(), "IChangeListener::DataChanged returns", "returned",
+                         changed.Threw() ? "threw " + *changed.thrown : "returned");
+  session.CheckCalls("IChangeListener::DataChanged calls nothing in the host", {}, mark);
+  void* identity = nullptr;
+  session.Query(listener, kIID_IMCUnknown, &identity,
+                "IChangeListener::QueryInterface(IID_IMCUnknown)");
+  session.report().Check(identity == object,
+                         "the registered listener answers the component's identity",
+                         "the component",
+                         identity == object ? "the component"
+                         : identity         ? "another object"
+                                            : "nothing");
+  if (identity) session.Release(identity, "Release(component)");
+}
+
+void PlainComponent(Session& session, void* factory) {
+  CheckUnansweredComponentInterface(session, factory);
+  void* object = session.Create(factory, nullptr, "the component");
+  if (!object) return;
+  session.CheckCanUnload(1, "while the host holds a component");
+  Faces faces = QueryFaces(session, object, "the component");
+  for (const auto& [iid, name] : {std::pair{&kIID_IChangeListener, "IID_IChangeListener"},
+                                  std::pair{&kIID_IMCClassFactory, "IID_IMCClassFactory"}}) {
+    HeldObject held("IMCUnknown");
+    Answer<int32_t> answer =
+        session.Query(object, *iid, held.Slot(), std::string("QueryInterface(") + name + ")");
+    std::string expected = DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied();
+    std::string actual = CodeText(answer) + "; result: " + held.State();
+    session.report().Check(actual == expected, std::string("the component does not answer ") + name,
+                           expected, actual);
+  }
+  void* identity = nullptr;
+  if (faces.module)
+    session.Query(faces.module, kIID_IMCUnknown, &identity,
+                  "I3DExModule::QueryInterface(IID_IMCUnknown)");
+  session.report().Check(identity == object,
+                         "each interface answers IID_IMCUnknown with the component's identity",
+                         "the component", identity == object ? "the component" : "another pointer");
+  if (identity)
+    CheckCount(session, "references are counted on the one object", 4,
+               session.Release(identity, "Release(component)"));
+  CheckCount(session, "AddRef on the component", 5, session.AddRef(object, "AddRef(component)"));
+  CheckCount(session, "Release on the component", 4, session.Release(object, "Release(component)"));
+
+  if (faces.module) {
+    void* listener = Initialize(session, faces.module, "the component");
+    if (listener) {
+      size_t mark = session.host().Mark();
+      Answer<int32_t> again = session.host().Call<int32_t>("I3DExModule::Initialize(again)", [&] {
+        return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
+      });
+      session.report().CheckCode("a second Initialize answers", 0,
+                                 again.Threw() ? -1 : again.value);
+      session.CheckCalls("a second Initialize registers nothing more", {}, mark);
+      CheckListener(session, listener, object);
+    }
+    RunOperations(session, faces);
+    Destroy(session, faces.module, listener, "the component");
+    Destroy(session, faces.module, nullptr, "the component, a second time,");
+  } else {
+    RunOperations(session, faces);
+  }
+  ReleaseFaces(session, faces, "component");
+  size_t live = session.host().Memory().Live().size();
+  CheckCount(session, "the last Release of the component", 0,
+             session.Release(object, "Release(component)"));
+  session.report().Check(
+      session.host().Memory().Live().size() + 1 == live,
+      "the last Release gives the component's memory back to the host", "1 allocation freed",
+      std::to_string(live - session.host().Memory().Live().size()) + " allocations freed");
+}
+
+// The component under the host's outer object: counts go to the outer object, and
+// the component goes when the outer object answers a Release with 0xFFFFFFFF.
+void AggregatedComponent(Session& session, void* factory) {
+  hostsim::Responder responder;
+  hostsim::OuterObject outer;
+  outer.AnswerResponder(&responder);
+  void* inner = session.Create(factory, outer.Raw(), "the component under an outer object");
+  if (!inner) return;
+  auto counts = [&outer] {
+    return std::to_string(outer.AddRefs()) + " AddRef, " + std::to_string(outer.Releases()) +
+           " Release";
+  };
+  session.report().Check(
+      outer.AddRefs() == 1 && outer.Releases() == 1,
+      "CreateInstance under an outer object calls its AddRef and Release once each",
+      "1 AddRef, 1 Release", counts());
+
+  void* identity = nullptr;
+  session.Query(inner, kIID_IMCUnknown, &identity, "QueryInterface(IID_IMCUnknown), aggregated");
+  session.report().Check(
+      identity == inner && outer.AddRefs() == 2,
+      "the aggregated component answers IID_IMCUnknown itself, counting on the outer object",
+      "itself; 2 AddRef, 1 Release",
+      std::string(identity == inner ? "itself" : "another pointer") + "; " + counts());
+  if (identity) session.Release(identity, "Release(aggregated component)");
+  session.report().Check(outer.Releases() == 2, "its Release goes to the outer object",
+                         "2 AddRef, 2 Release", counts());
+
+  int queries = outer.QueryInterfaces();
+  void* listener = nullptr;
+  session.Query(inner, kIID_IChangeListener, &listener,
+                "QueryInterface(IID_IChangeListener), aggregated");
+  session.report().Check(outer.QueryInterfaces() == queries + 1 && !listener,
+                         "an identifier it does not answer goes to the outer object",
+                         "asked once, nothing given",
+                         "asked " + std::to_string(outer.QueryInterfaces() - queries) + " times, " +
+                             (listener ? "something given" : "nothing given"));
+
+  void* face = nullptr;
+  session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), aggregated");
+  if (face) {
+    size_t mark = session.host().Mark();
+    session.host().Call<int32_t>("IMFExResponder::BecameFirstResponder(1), aggregated", [&] {
+      hostsim::CallSlot<void>(face, kBecameFirstResponder, uint8_t{1});
+      return 0;
+    });
+    session.CheckCalls(
+        "BecameFirstResponder tells the outer object's responder",
+        {"OuterObject.QueryInterface", "IMFResponder.NotifyFirstResponder", "IMFResponder.Release"},
+        mark);
+    std::vector<uint8_t> told = responder.Notifications();
+    session.report().Check(told == std::vector<uint8_t>{1} && responder.RefCount() == 1,
+                           "the responder is told 1 and its reference given back",
+                           "told 1, 0 references held",
+                           "told " + std::to_string(told.size()) + " times, " +
+                               std::to_string(responder.RefCount() - 1) + " references held");
+    session.Release(face, "Release(aggregated component)");
+  }
+
+  size_t live = session.host().Memory().Live().size();
+  outer.DestroyInnerOnRelease(true);
+  Answer<uint32_t> last = session.Release(
+      inner, "Release(aggregated component), the outer object answering 0xFFFFFFFF");
+  session.report().Check(!last.Threw() && last.value == kReleaseDestroysInner &&
+                             session.host().Memory().Live().size() + 1 == live,
+                         "the outer object's 0xFFFFFFFF destroys the component",
+                         std::to_string(kReleaseDestroysInner) + ", 1 allocation freed",
+                         CountText(last) + ", " +
+                             std::to_string(live - session.host().Memory().Live().size()) +
+                             " allocation freed");
+}
+
+}  // namespace
+
+void RunConversation(Session& session) {
+  if (!session.Load()) return;
+  if (session.StartUp()) {
+    if (void* factory = session.GetFactory(session.ClassId(), "the component's class")) {
+      session.CheckCanUnload(1, "while the host holds a factory");
+      CheckFactory(session, factory);
+      CheckUnansweredFactoryInterface(session);
+      CheckUnknownClass(session);
+      PlainComponent(session, factory);
+      AggregatedComponent(session, factory);
+      CheckCount(session, "the last Release of the factory", 0,
+                 session.Release(factory, "Release(factory)"));
+    }
+    session.CheckCanUnload(0, "once the host released everything");
+  }
+  session.CleanUp();
+  session.Finish();
+}
+
+}  // namespace mchost

@@ -1,0 +1,86 @@
+#include "tools/mchost/Expectations.h"
+
+#include <algorithm>
+
+#include "hostsim/ServiceTable.h"
+
+namespace mchost {
+namespace {
+
+// Positions in the host's look-up order: the first 21 come from start-up's unguarded
+// step, then 4 image services, then 3 3D services.
+constexpr size_t kSafeServices = 21;
+constexpr size_t kLastService = 27;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+const std::vector<std::string>& CleanUpOrder() {
+  static const std::vector<std::string> order = {"I3DShUtilities",
+                                                 "IShMovieUtilities",
+                                                 "I3DDBActionServer",
+                                                 "IShRasterLayerUtilities",
+                                                 "IShColorConversionUtilities",
+                                                 "IShImageUtilities",
+                                                 "IShPixelBucketUtilities",
+                                                 "IShComponentUtilities",
+                                                 "IShSMPUtilities",
+                                                 "IShMemoryUtilities",
+                                                 "IShDebugUtilities",
+                                                 "IShSafeUtilities",
+                                                 "IShResourceUtilities",
+                                                 "IShFileUtilities",
+                                                 "IShFileFormatUtilities",
+                                                 "IShUtilities",
+                                                 "IShNetworkUtilities",
+                                                 "IShThreadUtilities",
+                                                 "IShActionManager",
+                                                 "IShMenuUtilities",
+                                                 "IShPartUtilities",
+                                                 "IShPersonalityUtilities",
+                                                 "IShDragAndDropUtilities",
+                                                 "IChangeManager",
+                                                 "IMFClipboard",
+                                                 "IShMouseUtilities",
+                                                 "IShSoundUtilities",
+                                                 "IShParamUtilities"};
+  return order;
+}
+
+Expectations ExpectationsFor(const Faults& faults) {
+  Expectations expect;
+  if (faults.nullShell) return expect;  // no look-up, and no multiprocessing start-up
+  for (size_t i = 0; i < hostsim::kServiceTable.size(); ++i) {
+    const std::string name = hostsim::kServiceTable[i].name;
+    expect.startUpCalls.push_back("Shell.QueryInterface(" + name + ")");
+    if (Contains(faults.throwing, name)) {
+      // Thrown in the unguarded first step, the host's exception reaches the host;
+      // later, MCDllInit's guard catches it and answers 1.
+      expect.init = i < kSafeServices ? Expectations::Init::kLetsHostExceptionThrough
+                                      : Expectations::Init::kReturnsOne;
+      break;
+    }
+    if (!Contains(faults.refused, name)) expect.held.insert(name);
+    if (i + 1 == kSafeServices) {
+      // The multiprocessing start-up: the two index queries (only with the SMP
+      // service), then the two critical sections (only with host memory).
+      if (expect.Holds("IShSMPUtilities"))
+        expect.startUpCalls.insert(
+            expect.startUpCalls.end(),
+            {"IShSMPUtilities.GetTLSIndexPtr", "IShSMPUtilities.GetIsInMainSMPProcessTLSIndexPtr"});
+      if (expect.Memory())
+        expect.startUpCalls.insert(expect.startUpCalls.end(), 2,
+                                   "IShMemoryUtilities.AllocateObjectMemory");
+    }
+    if (i == kLastService && expect.Holds("I3DShUtilities"))
+      expect.startUpCalls.push_back("I3DShUtilities.IsRenderingNode");
+  }
+  for (const std::string& name : CleanUpOrder())
+    if (expect.Holds(name)) expect.cleanUpCalls.push_back(name + ".Release");
+  return expect;
+}
+
+}  // namespace mchost

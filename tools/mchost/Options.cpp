@@ -1,0 +1,152 @@
+#include "tools/mchost/Options.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace mchost {
+
+const char* const kUsage = R"(usage: mchost [options] [PLUGIN]
+
+Loads a plug-in of the host, binds its four entry points and drives its whole life as
+the host does, checking the contract. PLUGIN defaults to the plug-in built beside mchost.
+
+  --trace               show every call the module makes into the host, indented
+                        under the host call that caused it
+  --format text|json    plain text (default) or one JSON document
+  --scenario NAME       run only this scenario (repeatable): load, conversation,
+                        multi-instance, cleanup-while-alive
+  --class GUID          the component class to validate (default: the modeler's)
+  --repeat N            run every scenario N times
+  --seed S              seed for --randomise (printed, so that a run can be repeated)
+  --randomise           call the interface operations in a random order
+  --timeout-ms MS       a scenario that takes longer is reported as hung (10000)
+
+Faults the host injects:
+  --null-shell          MCDllInit receives no shell
+  --refuse SERVICE      the shell refuses this service (interface name; repeatable)
+  --throw-at SERVICE    the look-up of this service throws (repeatable)
+  --no-change-channel   the 3D utilities hand out no change channel
+  --fail-alloc N        the host's N-th allocation gives null
+
+Exit status: 0 all checks passed, 1 checks failed, 2 the plug-in could not be loaded or
+bound, 3 the plug-in crashed, 4 the plug-in hung, 64 bad command line.
+)";
+
+bool Faults::Any() const {
+  return nullShell || !refused.empty() || !throwing.empty() || noChangeChannel ||
+         failAllocation != 0;
+}
+
+namespace {
+
+uint64_t ParseNumber(const std::string& option, const std::string& text) {
+  size_t used = 0;
+  uint64_t value = 0;
+  try {
+    value = std::stoull(text, &used, 10);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || text[0] == '-')
+    throw std::invalid_argument(option + " needs a number, not '" + text + "'");
+  return value;
+}
+
+// XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX in hexadecimal digits.
+bool IsIdentifierText(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    if (hyphen ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
+      return arguments[++i];
+    };
+    auto positive = [&](uint64_t limit) {
+      uint64_t number = ParseNumber(argument, value());
+      if (number == 0 || number > limit)
+        throw std::invalid_argument(argument + " must be between 1 and " + std::to_string(limit));
+      return number;
+    };
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--trace") {
+      options.trace = true;
+    } else if (argument == "--format") {
+      const std::string& format = value();
+      if (format == "text")
+        options.format = Format::kText;
+      else if (format == "json")
+        options.format = Format::kJson;
+      else
+        throw std::invalid_argument("--format is text or json, not '" + format + "'");
+    } else if (argument == "--scenario") {
+      options.scenarios.push_back(value());
+    } else if (argument == "--class") {
+      options.classId = value();
+      if (!IsIdentifierText(options.classId))
+        throw std::invalid_argument(
+            "--class needs an identifier XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX, not '" +
+            options.classId + "'");
+    } else if (argument == "--repeat") {
+      options.repeat = static_cast<unsigned>(positive(100000));
+    } else if (argument == "--seed") {
+      options.seed = ParseNumber(argument, value());
+    } else if (argument == "--randomise") {
+      options.randomise = true;
+    } else if (argument == "--timeout-ms") {
+      options.timeoutMs = static_cast<unsigned>(positive(3600000));
+    } else if (argument == "--null-shell") {
+      options.faults.nullShell = true;
+    } else if (argument == "--refuse") {
+      options.faults.refused.push_back(value());
+    } else if (argument == "--throw-at") {
+      options.faults.throwing.push_back(value());
+    } else if (argument == "--no-change-channel") {
+      options.faults.noChangeChannel = true;
+    } else if (argument == "--fail-alloc") {
+      options.faults.failAllocation = positive(UINT32_MAX);
+    } else if (argument == "--child") {
+      options.child = value();
+    } else if (argument.starts_with("-")) {
+      throw std::invalid_argument("unknown option " + argument);
+    } else if (options.plugin.empty()) {
+      options.plugin = argument;
+    } else {
+      throw std::invalid_argument("more than one plug-in given: " + argument);
+    }
+  }
+  return options;
+}
+
+std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,
+                                        uint64_t seed) {
+  std::vector<std::string> arguments{"--child",      scenario,
+                                     "--seed",       std::to_string(seed),
+                                     "--timeout-ms", std::to_string(options.timeoutMs)};
+  if (options.randomise) arguments.push_back("--randomise");
+  if (!options.classId.empty()) arguments.insert(arguments.end(), {"--class", options.classId});
+  const Faults& faults = options.faults;
+  if (faults.nullShell) arguments.push_back("--null-shell");
+  for (const std::string& service : faults.refused)
+    arguments.insert(arguments.end(), {"--refuse", service});
+  for (const std::string& service : faults.throwing)
+    arguments.insert(arguments.end(), {"--throw-at", service});
+  if (faults.noChangeChannel) arguments.push_back("--no-change-channel");
+  if (faults.failAllocation)
+    arguments.insert(arguments.end(), {"--fail-alloc", std::to_string(faults.failAllocation)});
+  arguments.push_back(options.plugin);
+  return arguments;
+}
+
+}  // namespace mchost

@@ -1,0 +1,51 @@
+// The command line of mchost.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mchost {
+
+enum class Format { kText, kJson };
+
+// Faults that the simulated host injects, so that an author can see how a module copes.
+struct Faults {
+  bool nullShell = false;             // MCDllInit receives no shell
+  std::vector<std::string> refused;   // services, by interface name, that the shell refuses
+  std::vector<std::string> throwing;  // services whose look-up throws a host exception
+  bool noChangeChannel = false;       // the 3D utilities hand out no change channel
+  uint64_t failAllocation = 0;        // the host's N-th allocation gives null (0: none)
+
+  bool Any() const;
+};
+
+struct Options {
+  std::string plugin;   // empty: the plug-in built beside mchost
+  std::string classId;  // the component class to validate, as text
+  bool trace = false;
+  Format format = Format::kText;
+  unsigned repeat = 1;
+  std::optional<uint64_t> seed;
+  bool randomise = false;
+  unsigned timeoutMs = 10000;
+  std::vector<std::string> scenarios;  // empty: all of them
+  Faults faults;
+  bool help = false;
+
+  // Internal: run one scenario in this process and report it on standard output.
+  std::string child;
+};
+
+// Parses argv (without the program name). Throws std::invalid_argument with a message
+// that names the offending argument.
+Options ParseOptions(const std::vector<std::string>& arguments);
+
+// The arguments that make a child process run `scenario` with the same options.
+std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,
+                                        uint64_t seed);
+
+extern const char* const kUsage;
+
+}  // namespace mchost

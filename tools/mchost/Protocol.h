@@ -1,0 +1,37 @@
+// What a scenario's child process tells mchost, one line per event on its standard
+// output. Lines without the marker (anything a plug-in might print) are not events.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace mchost {
+
+struct Event {
+  enum class Kind {
+    kCall,     // a call crossing the interface: depth, object, operation, detail
+    kCheck,    // a contract check: ok, what, expected, actual
+    kNote,     // something worth reading that is not a check: text
+    kUnbound,  // the plug-in could not be loaded or bound: text
+    kDone,     // the scenario ran to its end
+  };
+  Kind kind = Kind::kNote;
+  int depth = 0;
+  bool ok = false;
+  std::string object{}, operation{}, detail{};  // kCall
+  std::string what{}, expected{}, actual{};     // kCheck
+  std::string text{};                           // kNote, kUnbound
+
+  static Event Call(int depth, std::string object, std::string operation, std::string detail);
+  static Event Check(bool ok, std::string what, std::string expected, std::string actual);
+  static Event Note(std::string text);
+  static Event Unbound(std::string text);
+  static Event Done();
+};
+
+// One line, without its line feed.
+std::string Encode(const Event& event);
+// The event of a line, or nothing when the line is not one.
+std::optional<Event> Decode(const std::string& line);
+
+}  // namespace mchost

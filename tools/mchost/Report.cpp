@@ -1,0 +1,196 @@
+#include "tools/mchost/Report.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace mchost {
+namespace {
+
+const char* OutcomeName(ScenarioReport::Outcome outcome) {
+  switch (outcome) {
+    case ScenarioReport::Outcome::kCompleted:
+      return "completed";
+    case ScenarioReport::Outcome::kNotBound:
+      return "not bound";
+    case ScenarioReport::Outcome::kCrashed:
+      return "crashed";
+    case ScenarioReport::Outcome::kHung:
+      return "hung";
+  }
+  return "";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string CallText(const Event& call) {
+  std::string text =
+      call.object == "host" ? "host: " + call.operation : call.object + "." + call.operation;
+  return call.detail.empty() ? text : text + " " + call.detail;
+}
+
+}  // namespace
+
+ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_t seed,
+                                         const ChildResult& child, unsigned timeoutMs) {
+  ScenarioReport report;
+  report.name = std::move(name);
+  report.run = run;
+  report.seed = seed;
+  bool done = false;
+  bool unbound = false;
+  std::string lastHostCall;
+  for (const std::string& line : child.lines) {
+    std::optional<Event> event = Decode(line);
+    if (!event) continue;
+    done = done || event->kind == Event::Kind::kDone;
+    unbound = unbound || event->kind == Event::Kind::kUnbound;
+    if (event->kind == Event::Kind::kCall && event->depth == 0) lastHostCall = CallText(*event);
+    if (event->kind != Event::Kind::kDone) report.events.push_back(std::move(*event));
+  }
+  bool exitedCleanly = child.end == ChildResult::End::kExited && child.code == 0;
+  if (unbound && exitedCleanly) {
+    report.outcome = Outcome::kNotBound;
+  } else if (!done || !exitedCleanly) {
+    bool hung = child.end == ChildResult::End::kTimedOut;
+    report.outcome = hung ? Outcome::kHung : Outcome::kCrashed;
+    std::string actual = child.Describe(timeoutMs);
+    if (!lastHostCall.empty()) actual += " during " + lastHostCall;
+    report.events.push_back(
+        hung ? Event::Check(false, "the plug-in answers every host call in time",
+                            "an answer within " + std::to_string(timeoutMs) + " ms", actual)
+             : Event::Check(false, "the plug-in runs the scenario without crashing",
+                            "the scenario's end", actual));
+  }
+  return report;
+}
+
+Report::Report(const Options& options, std::string plugin, uint64_t seed, bool colour)
+    : options_(options), plugin_(std::move(plugin)), seed_(seed), colour_(colour) {}
+
+int Report::Passed() const {
+  int passed = 0;
+  for (const ScenarioReport& scenario : scenarios_)
+    for (const Event& event : scenario.events)
+      passed += event.kind == Event::Kind::kCheck && event.ok;
+  return passed;
+}
+
+int Report::Failed() const {
+  int failed = 0;
+  for (const ScenarioReport& scenario : scenarios_)
+    for (const Event& event : scenario.events)
+      failed += event.kind == Event::Kind::kCheck && !event.ok;
+  return failed;
+}
+
+int Report::Exit() const {
+  auto any = [this](ScenarioReport::Outcome outcome) {
+    for (const ScenarioReport& scenario : scenarios_)
+      if (scenario.outcome == outcome) return true;
+    return false;
+  };
+  // The most severe outcome decides.
+  if (any(ScenarioReport::Outcome::kNotBound)) return kExitNotBound;
+  if (any(ScenarioReport::Outcome::kCrashed)) return kExitCrashed;
+  if (any(ScenarioReport::Outcome::kHung)) return kExitHung;
+  return Failed() ? kExitChecksFailed : kExitPassed;
+}
+
+std::string Report::Paint(const char* colour, const std::string& text) const {
+  return colour_ ? std::string("\033[") + colour + "m" + text + "\033[0m" : text;
+}
+
+std::string Report::Header() const {
+  std::string header = "mchost: " + plugin_ + "\n";
+  if (options_.randomise) header += "seed " + std::to_string(seed_) + "\n";
+  return header;
+}
+
+std::string Report::Text(const ScenarioReport& scenario) const {
+  std::string text = "\n[" + scenario.name;
+  if (options_.repeat > 1) text += " run " + std::to_string(scenario.run);
+  text += "]\n";
+  for (const Event& event : scenario.events) {
+    switch (event.kind) {
+      case Event::Kind::kCall:
+        if (options_.trace)
+          text +=
+              Paint("2", "        " + std::string(2 * event.depth, ' ') + CallText(event)) + "\n";
+        break;
+      case Event::Kind::kCheck:
+        if (event.ok)
+          text += "  " + Paint("32", "OK  ") + "  " + event.what + ": " + event.actual + "\n";
+        else
+          text += "  " + Paint("31;1", "FAIL") + "  " + event.what + ": expected " +
+                  event.expected + ", actual " + event.actual + "\n";
+        break;
+      case Event::Kind::kNote:
+        text += "  " + Paint("33", "note") + "  " + event.text + "\n";
+        break;
+      case Event::Kind::kUnbound:
+        text += "  " + Paint("31;1", "not bound") + "  " + event.text + "\n";
+        break;
+      case Event::Kind::kDone:
+        break;
+    }
+  }
+  return text;
+}
+
+std::string Report::Verdict() const {
+  std::string verdict =
+      std::to_string(Passed()) + " checks passed, " + std::to_string(Failed()) + " failed";
+  return Paint(Failed() ? "31;1" : "32;1", verdict);
+}
+
+std::string Report::Json() const {
+  std::string json = "{\"plugin\":" + JsonString(plugin_) + ",\"seed\":" + std::to_string(seed_) +
+                     ",\"scenarios\":[";
+  for (size_t s = 0; s < scenarios_.size(); ++s) {
+    const ScenarioReport& scenario = scenarios_[s];
+    std::string checks, calls, notes;
+    for (const Event& event : scenario.events) {
+      auto append = [](std::string& list, const std::string& item) {
+        list += (list.empty() ? "" : ",") + item;
+      };
+      if (event.kind == Event::Kind::kCheck)
+        append(checks, std::string("{\"ok\":") + (event.ok ? "true" : "false") + ",\"what\":" +
+                           JsonString(event.what) + ",\"expected\":" + JsonString(event.expected) +
+                           ",\"actual\":" + JsonString(event.actual) + "}");
+      else if (event.kind == Event::Kind::kCall && options_.trace)
+        append(calls, "{\"depth\":" + std::to_string(event.depth) +
+                          ",\"object\":" + JsonString(event.object) +
+                          ",\"operation\":" + JsonString(event.operation) +
+                          ",\"detail\":" + JsonString(event.detail) + "}");
+      else if (event.kind == Event::Kind::kNote || event.kind == Event::Kind::kUnbound)
+        append(notes, JsonString(event.text));
+    }
+    json += std::string(s ? "," : "") + "{\"name\":" + JsonString(scenario.name) +
+            ",\"run\":" + std::to_string(scenario.run) +
+            ",\"seed\":" + std::to_string(scenario.seed) +
+            ",\"outcome\":" + JsonString(OutcomeName(scenario.outcome)) + ",\"checks\":[" + checks +
+            "],\"notes\":[" + notes + "]";
+    if (options_.trace) json += ",\"trace\":[" + calls + "]";
+    json += "}";
+  }
+  json += "],\"passed\":" + std::to_string(Passed()) + ",\"failed\":" + std::to_string(Failed()) +
+          ",\"exit\":" + std::to_string(Exit()) + "}";
+  return json;
+}
+
+}  // namespace mchost

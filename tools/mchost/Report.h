@@ -1,0 +1,66 @@
+// What mchost prints: a line per check (OK, or FAIL with expected and actual), the
+// calls of --trace indented under the host call that caused them, and a verdict.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/Options.h"
+#include "tools/mchost/Protocol.h"
+
+namespace mchost {
+
+// Exit statuses.
+enum ExitCode : int {
+  kExitPassed = 0,
+  kExitChecksFailed = 1,
+  kExitNotBound = 2,
+  kExitCrashed = 3,
+  kExitHung = 4,
+  kExitUsage = 64,
+};
+
+struct ScenarioReport {
+  enum class Outcome { kCompleted, kNotBound, kCrashed, kHung };
+  std::string name;
+  unsigned run = 1;
+  uint64_t seed = 0;
+  Outcome outcome = Outcome::kCompleted;
+  std::vector<Event> events;  // in the order the child reported them
+
+  // The scenario as its child process reported it; a child that ended without
+  // reporting its end crashed, and the report says during which host call.
+  static ScenarioReport FromChild(std::string name, unsigned run, uint64_t seed,
+                                  const ChildResult& child, unsigned timeoutMs);
+};
+
+class Report {
+ public:
+  Report(const Options& options, std::string plugin, uint64_t seed, bool colour);
+
+  void Add(ScenarioReport scenario) { scenarios_.push_back(std::move(scenario)); }
+  const std::vector<ScenarioReport>& Scenarios() const { return scenarios_; }
+
+  int Passed() const;
+  int Failed() const;
+  int Exit() const;
+
+  std::string Header() const;
+  std::string Text(const ScenarioReport& scenario) const;
+  // "N checks passed, M failed".
+  std::string Verdict() const;
+  std::string Json() const;
+
+ private:
+  std::string Paint(const char* colour, const std::string& text) const;
+
+  const Options& options_;
+  std::string plugin_;
+  uint64_t seed_;
+  bool colour_;
+  std::vector<ScenarioReport> scenarios_;
+};
+
+}  // namespace mchost

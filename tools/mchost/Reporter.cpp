@@ -1,0 +1,63 @@
+#include "tools/mchost/Reporter.h"
+
+#include <cstdio>
+
+#include "hostsim/CallLog.h"
+#include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/ResultCodes.h"
+
+namespace mchost {
+namespace {
+
+// An identifier in a call's detail is shown by its name.
+std::string Readable(const std::string& detail) {
+  bool identifier = detail.size() == 36 && detail[8] == '-' && detail[13] == '-' &&
+                    detail[18] == '-' && detail[23] == '-';
+  return identifier ? IdentifierName(hostsim::FromText(detail.c_str())) : detail;
+}
+
+}  // namespace
+
+void Reporter::Check(bool ok, const std::string& what, const std::string& expected,
+                     const std::string& actual) {
+  FlushCalls();
+  failures_ += !ok;
+  Write(Event::Check(ok, what, expected, actual));
+}
+
+void Reporter::CheckCode(const std::string& what, int32_t expected, int32_t actual) {
+  Check(expected == actual, what, DescribeCode(expected), DescribeCode(actual));
+}
+
+void Reporter::Note(const std::string& text) {
+  FlushCalls();
+  Write(Event::Note(text));
+}
+
+void Reporter::Unbound(const std::string& text) {
+  FlushCalls();
+  Write(Event::Unbound(text));
+}
+
+void Reporter::Done() {
+  FlushCalls();
+  Write(Event::Done());
+}
+
+void Reporter::FlushCalls() {
+  const auto& calls = hostsim::CallLog::Get().Calls();
+  if (flushed_ > calls.size()) flushed_ = 0;  // the log was cleared
+  for (; flushed_ < calls.size(); ++flushed_) {
+    const hostsim::CallRecord& call = calls[flushed_];
+    Write(Event::Call(call.depth, call.object, call.operation, Readable(call.detail)));
+  }
+}
+
+void Reporter::Write(const Event& event) {
+  // Written at once: a plug-in that crashes next must not take the report with it.
+  std::string line = Encode(event) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace mchost

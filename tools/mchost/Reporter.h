@@ -1,0 +1,38 @@
+// The child side of a scenario: writes every call that the host objects recorded and
+// every check, in the order they happened, as events on standard output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tools/mchost/Protocol.h"
+
+namespace mchost {
+
+class Reporter {
+ public:
+  void Check(bool ok, const std::string& what, const std::string& expected,
+             const std::string& actual);
+  // A result code, compared and shown in hexadecimal with its name.
+  void CheckCode(const std::string& what, int32_t expected, int32_t actual);
+  template <class T>
+  void CheckEqual(const std::string& what, T expected, T actual) {
+    Check(expected == actual, what, std::to_string(expected), std::to_string(actual));
+  }
+  void Note(const std::string& text);
+  void Unbound(const std::string& text);
+  void Done();
+
+  int Failures() const { return failures_; }
+
+ private:
+  // The calls recorded since the last event, so that they appear before it.
+  void FlushCalls();
+  void Write(const Event& event);
+
+  size_t flushed_ = 0;
+  int failures_ = 0;
+};
+
+}  // namespace mchost

@@ -1,0 +1,12 @@
+// Result codes as the host reads them: hexadecimal with the framework's name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mchost {
+
+// "0x80014002 (kErrNoInterface)", "0x00000000 (no error)", "0x00000001".
+std::string DescribeCode(int32_t code);
+
+}  // namespace mchost

@@ -1,0 +1,25 @@
+// The scenarios of a validation run. Each runs in a child process of its own, so that a
+// plug-in that crashes or hangs in one is reported and the others still run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/mchost/Options.h"
+
+namespace mchost {
+
+struct Scenario {
+  const char* name;
+  const char* summary;
+};
+
+// In the order they run; "load" comes first, and a plug-in that cannot be bound stops
+// the run there.
+const std::vector<Scenario>& AllScenarios();
+
+// Runs the scenario `options.child` in this process, reporting on standard output.
+// Returns the process's exit status.
+int RunScenarioHere(const Options& options);
+
+}  // namespace mchost

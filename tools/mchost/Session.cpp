@@ -1,0 +1,204 @@
+#include "tools/mchost/Session.h"
+
+#include <map>
+
+#include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/Operations.h"
+#include "tools/mchost/ResultCodes.h"
+
+namespace mchost {
+namespace {
+
+constexpr int32_t kErrNullObject = static_cast<int32_t>(0x80010002);
+constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
+
+std::string Sizes(const std::vector<uint32_t>& sizes) {
+  std::string text;
+  for (uint32_t size : sizes) text += (text.empty() ? "" : ", ") + std::to_string(size);
+  return std::to_string(sizes.size()) + " (" + text + " bytes)";
+}
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
+  return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+Session::Session(Host& host)
+    : host_(host),
+      expect_(ExpectationsFor(host.Settings().faults)),
+      classId_(host.Settings().classId.empty()
+                   ? kCLSID_Modeler
+                   : hostsim::FromText(host.Settings().classId.c_str())),
+      expectModeler_(classId_ == kCLSID_Modeler),
+      random_(host.Settings().seed.value_or(0)) {}
+
+bool Session::Load() {
+  return host_.Load(false);
+}
+
+bool Session::StartUp() {
+  CheckCanUnload(0, "right after load");
+  size_t mark = host_.Mark();
+  Answer<int32_t> init = host_.Init();
+  switch (expect_.init) {
+    case Expectations::Init::kSucceeds:
+      report().Check(!init.Threw() && init.value == 0, "MCDllInit answers", DescribeCode(0),
+                     CodeText(init));
+      break;
+    case Expectations::Init::kReturnsOne:
+      report().Check(!init.Threw() && init.value == 1,
+                     "MCDllInit answers a failed extension start-up", DescribeCode(1),
+                     CodeText(init));
+      break;
+    case Expectations::Init::kLetsHostExceptionThrough:
+      report().Check(init.Threw() && init.thrown->starts_with("the host's own"),
+                     "MCDllInit lets the host's exception from its first look-ups through",
+                     "threw the host's own exception", CodeText(init));
+      break;
+  }
+  CheckCalls("start-up calls the host in the documented order", expect_.startUpCalls, mark);
+
+  std::vector<std::string> wrong;
+  for (hostsim::RecordingObject* service : host_.Shell().Services()) {
+    int held = service->RefCount() - 1;
+    if (held != (expect_.Holds(service->Name()) ? 1 : 0))
+      wrong.push_back(service->Name() + " " + std::to_string(held));
+  }
+  report().Check(wrong.empty(), "start-up holds one reference on each service it was given",
+                 "one each", wrong.empty() ? "one each" : Join(wrong));
+  KeepLiveMemory("made at start-up and freed at clean-up after the memory service is released");
+  CheckCanUnload(0, "after start-up");
+  return expect_.init == Expectations::Init::kSucceeds;
+}
+
+void Session::CleanUp() {
+  size_t mark = host_.Mark();
+  Answer<int32_t> answer = host_.CleanUp();
+  report().CheckCode("MCDllCleanUp answers", 0, answer.Threw() ? -1 : answer.value);
+  CheckCalls("clean-up releases the services in the documented order", expect_.cleanUpCalls, mark);
+  memoryGone_ = true;
+
+  std::vector<std::string> held;
+  for (hostsim::RecordingObject* service : host_.Shell().Services())
+    if (service->RefCount() != 1)
+      held.push_back(service->Name() + " " + std::to_string(service->RefCount() - 1));
+  report().Check(held.empty(), "clean-up gives back every service reference", "none held",
+                 Join(held));
+
+  mark = host_.Mark();
+  answer = host_.CleanUp();
+  report().CheckCode("a second MCDllCleanUp answers", 0, answer.Threw() ? -1 : answer.value);
+  CheckCalls("a second MCDllCleanUp calls nothing in the host", {}, mark);
+}
+
+void Session::KeepLiveMemory(const std::string& why) {
+  std::vector<uint32_t> sizes;
+  for (const auto& [memory, allocation] : host_.Memory().Live())
+    if (kept_.insert(memory).second) sizes.push_back(allocation.size);
+  if (!sizes.empty()) report().Note(Sizes(sizes) + " allocations stay with the host: " + why);
+}
+
+void Session::Finish() {
+  size_t mark = host_.Mark();
+  host_.Unload();
+  CheckCalls("unloading calls nothing in the host", {}, mark);
+
+  std::map<hostsim::MemoryService::Kind, std::vector<uint32_t>> leaked;
+  for (const auto& [memory, allocation] : host_.Memory().Live())
+    if (!kept_.count(memory)) leaked[allocation.kind].push_back(allocation.size);
+  for (auto [kind, what] :
+       {std::pair{hostsim::MemoryService::Kind::kBlock, "every memory block is freed"},
+        std::pair{hostsim::MemoryService::Kind::kObject, "all object memory is freed"}}) {
+    auto found = leaked.find(kind);
+    report().Check(found == leaked.end(), what, "none held",
+                   found == leaked.end() ? "none held" : Sizes(found->second) + " still held");
+  }
+
+  std::vector<std::string> memoryFaults, otherFaults;
+  for (const std::string& violation : hostsim::CallLog::Get().Violations())
+    (violation.find("free") != std::string::npos ? memoryFaults : otherFaults).push_back(violation);
+  report().Check(memoryFaults.empty(), "no double free and no free of memory the host did not give",
+                 "none", Join(memoryFaults));
+  report().Check(otherFaults.empty(), "the host's objects saw no contract violation", "none",
+                 Join(otherFaults));
+}
+
+void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name) {
+  void* factory = nullptr;
+  uint64_t allocations = host_.Memory().Allocations();
+  Answer<int32_t> answer = host_.GetClassObject(classId, kIID_IMCClassFactory, &factory);
+  std::string actual = CodeText(answer) + (factory ? ", a factory" : ", no factory");
+  if (!expect_.Memory() || memoryGone_ || host_.AllocationFailedSince(allocations)) {
+    report().Check(answer.thrownCode == kErrNullObject && !factory,
+                   "MCDllGetClassObject without host memory for the factory of " + name,
+                   "threw TMCException " + DescribeCode(kErrNullObject) + ", no factory", actual);
+    return nullptr;
+  }
+  bool ok = !answer.Threw() && answer.value == 0 && factory;
+  report().Check(ok, "MCDllGetClassObject gives a factory for " + name,
+                 DescribeCode(0) + ", a factory", actual);
+  return ok ? factory : nullptr;
+}
+
+void* Session::Create(void* factory, void* outer, const std::string& name) {
+  void* object = nullptr;
+  uint64_t allocations = host_.Memory().Allocations();
+  Answer<int32_t> answer =
+      host_.Call<int32_t>("IMCClassFactory::CreateInstance(" + name + ")", [&] {
+        return hostsim::CallSlot<int32_t>(factory, kCreateInstance, outer, &kIID_IMCUnknown,
+                                          &object);
+      });
+  std::string actual = CodeText(answer) + (object ? ", an object" : ", no object");
+  if (!expect_.Memory() || memoryGone_ || host_.AllocationFailedSince(allocations)) {
+    report().Check(!answer.Threw() && answer.value == kErrCannotCreate && !object,
+                   "CreateInstance without host memory for " + name,
+                   DescribeCode(kErrCannotCreate) + ", no object", actual);
+    return nullptr;
+  }
+  bool ok = !answer.Threw() && answer.value == 0 && object;
+  report().Check(ok, "CreateInstance makes " + name, DescribeCode(0) + ", an object", actual);
+  return ok ? object : nullptr;
+}
+
+Answer<int32_t> Session::Query(void* object, const hostsim::Guid& iid, void** result,
+                               const std::string& what) {
+  return host_.Call<int32_t>(
+      what, [&] { return hostsim::CallSlot<int32_t>(object, kQueryInterface, &iid, result); });
+}
+
+Answer<uint32_t> Session::AddRef(void* object, const std::string& what) {
+  return host_.Call<uint32_t>(what, [&] { return hostsim::CallSlot<uint32_t>(object, kAddRef); });
+}
+
+Answer<uint32_t> Session::Release(void* object, const std::string& what) {
+  return host_.Call<uint32_t>(what, [&] { return hostsim::CallSlot<uint32_t>(object, kRelease); });
+}
+
+void Session::CheckCanUnload(int32_t expected, const std::string& when) {
+  Answer<int32_t> answer = host_.CanUnloadNow();
+  std::string actual = answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value);
+  report().Check(actual == std::to_string(expected), "MCDllCanUnloadNow " + when,
+                 std::to_string(expected), actual);
+}
+
+void Session::CheckCalls(const std::string& what, const std::vector<std::string>& expected,
+                         size_t mark) {
+  std::vector<std::string> actual = host_.CallsSince(mark);
+  if (actual == expected) {
+    report().Check(
+        true, what, "",
+        expected.empty() ? "no call" : std::to_string(expected.size()) + " calls in order");
+    return;
+  }
+  size_t i = 0;
+  while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+  auto at = [i](const std::vector<std::string>& calls) {
+    return "call " + std::to_string(i + 1) + ": " + (i < calls.size() ? calls[i] : "none");
+  };
+  report().Check(false, what, at(expected), at(actual));
+}
+
+}  // namespace mchost

@@ -1,0 +1,74 @@
+// The steps of the host's conversation with a module that every scenario shares, each
+// reported as checks: start-up, components from factories, references, clean-up, unload
+// and the host's accounting at the end.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/mchost/Expectations.h"
+#include "tools/mchost/Host.h"
+
+namespace mchost {
+
+class Session {
+ public:
+  explicit Session(Host& host);
+
+  // Loads the plug-in (quietly: the "load" scenario checks the binding). False when
+  // it cannot be bound, which is reported.
+  bool Load();
+  // MCDllCanUnloadNow, MCDllInit and the calls start-up makes. Returns whether the
+  // module started, so that the host may ask it for components.
+  bool StartUp();
+  // MCDllCleanUp with its releases, then a second one that must do nothing.
+  void CleanUp();
+  // Unloads the plug-in and settles the accounts: service references, host memory and
+  // everything the host objects noticed.
+  void Finish();
+  // Allocations that stay with the host by design (freed after the memory service
+  // went): reported as a note, not as a leak.
+  void KeepLiveMemory(const std::string& why);
+
+  // A factory for `classId`, or null when the module gives none (checked against the
+  // documented answer: with no host memory the module throws kErrNullObject).
+  void* GetFactory(const hostsim::Guid& classId, const std::string& name);
+  // A new component from `factory`, aggregated under `outer` when given, as its
+  // IMCUnknown; null when the module makes none (checked likewise).
+  void* Create(void* factory, void* outer, const std::string& name);
+  Answer<int32_t> Query(void* object, const hostsim::Guid& iid, void** result,
+                        const std::string& what);
+  Answer<uint32_t> AddRef(void* object, const std::string& what);
+  Answer<uint32_t> Release(void* object, const std::string& what);
+  void CheckCanUnload(int32_t expected, const std::string& when);
+  // Checks that the calls since `mark` are `expected`, in order; on a difference the
+  // report shows the first one.
+  void CheckCalls(const std::string& what, const std::vector<std::string>& expected, size_t mark);
+
+  Host& host() { return host_; }
+  Reporter& report() { return host_.Report(); }
+  const Expectations& expect() const { return expect_; }
+  bool ExpectModeler() const { return expectModeler_; }
+  const hostsim::Guid& ClassId() const { return classId_; }
+
+  // With --randomise, puts `items` in the order of the run's seed.
+  template <class T>
+  void Shuffle(std::vector<T>& items) {
+    if (host_.Settings().randomise) std::shuffle(items.begin(), items.end(), random_);
+  }
+
+ private:
+  Host& host_;
+  Expectations expect_;
+  hostsim::Guid classId_;
+  bool expectModeler_;
+  std::mt19937_64 random_;
+  std::set<void*> kept_;     // allocations allowed to stay with the host
+  bool memoryGone_ = false;  // clean-up released the module's memory service
+};
+
+}  // namespace mchost

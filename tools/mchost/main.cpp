@@ -1,0 +1,109 @@
+// mchost: loads a plug-in of the host, drives its whole life as the host does and
+// checks the contract. See kUsage for the command line.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "hostsim/ServiceTable.h"
+#include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/Options.h"
+#include "tools/mchost/Report.h"
+#include "tools/mchost/Scenario.h"
+
+namespace {
+
+using namespace mchost;
+
+std::vector<Scenario> Selected(const Options& options) {
+  if (options.scenarios.empty()) return AllScenarios();
+  std::vector<Scenario> selected;
+  for (const std::string& name : options.scenarios) {
+    bool found = false;
+    for (const Scenario& scenario : AllScenarios())
+      if (name == scenario.name) {
+        selected.push_back(scenario);
+        found = true;
+      }
+    if (!found) throw std::invalid_argument("unknown scenario " + name);
+  }
+  return selected;
+}
+
+// The services named by --refuse and --throw-at must be services of the host.
+void CheckServiceNames(const Faults& faults) {
+  std::vector<std::string> names = faults.refused;
+  names.insert(names.end(), faults.throwing.begin(), faults.throwing.end());
+  for (const std::string& name : names) {
+    bool known = false;
+    std::string all;
+    for (const hostsim::ServiceInfo& service : hostsim::kServiceTable) {
+      known = known || name == service.name;
+      all += std::string(all.empty() ? "" : ", ") + service.name;
+    }
+    if (!known)
+      throw std::invalid_argument("unknown service " + name + "; the host's services are " + all);
+  }
+}
+
+bool Colour(const Options& options) {
+  const char* term = std::getenv("TERM");
+  return options.format == Format::kText && isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR") &&
+         !(term && std::string(term) == "dumb");
+}
+
+int Validate(const Options& options, const std::vector<Scenario>& scenarios) {
+  uint64_t seed =
+      options.seed
+          ? *options.seed
+          : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
+                1000000007u;
+  Report report(options, options.plugin, seed, Colour(options));
+  bool text = options.format == Format::kText;
+  if (text) std::cout << report.Header() << std::flush;
+  bool bound = true;
+  for (unsigned run = 1; run <= options.repeat && bound; ++run) {
+    for (const Scenario& scenario : scenarios) {
+      uint64_t runSeed = seed + run - 1;
+      ChildResult child =
+          RunChild(SelfPath(), ChildArguments(options, scenario.name, runSeed), options.timeoutMs);
+      report.Add(ScenarioReport::FromChild(scenario.name, run, runSeed, child, options.timeoutMs));
+      if (text) std::cout << report.Text(report.Scenarios().back()) << std::flush;
+      // Every scenario needs the four entry points; without them there is nothing to run.
+      bound = report.Scenarios().back().outcome != ScenarioReport::Outcome::kNotBound;
+      if (!bound) break;
+    }
+  }
+  if (text)
+    std::cout << "\n" << report.Verdict() << "\n";
+  else
+    std::cout << report.Json() << "\n";
+  return report.Exit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::vector<Scenario> scenarios;
+  try {
+    options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    scenarios = Selected(options);
+    CheckServiceNames(options.faults);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "mchost: " << error.what() << " (mchost --help shows the options)\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::cout << kUsage;
+    return kExitPassed;
+  }
+  if (options.plugin.empty())
+    options.plugin =
+        (std::filesystem::path(SelfPath()).parent_path() / MCHOST_DEFAULT_PLUGIN).string();
+  if (!options.child.empty()) return RunScenarioHere(options);
+  return Validate(options, scenarios);
+}
