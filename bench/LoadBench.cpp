@@ -51,11 +51,20 @@ std::vector<std::string> NeededLibraries(const char* path) {
 
 constexpr int kLoadMode = RTLD_NOW | RTLD_LOCAL;
 
-// True when `name` is still mapped after its last dlclose.
-bool StillLoaded(const char* name) {
+// True when `name` is mapped in this process.
+bool Loaded(const char* name) {
   void* handle = dlopen(name, kLoadMode | RTLD_NOLOAD);
   if (handle) dlclose(handle);
   return handle != nullptr;
+}
+
+// The libraries of `names` that this process has not loaded, in their order: the ones
+// whose loading costs anything.
+std::vector<std::string> NotLoadedYet(const std::vector<std::string>& names) {
+  std::vector<std::string> result;
+  for (const std::string& name : names)
+    if (!Loaded(name.c_str())) result.push_back(name);
+  return result;
 }
 
 void PluginLife(benchmark::State& state) {
@@ -73,20 +82,21 @@ void PluginLife(benchmark::State& state) {
     dlclose(plugin);
   }
   if (failed) state.SkipWithError("an entry point failed");
-  if (StillLoaded(MC_PLUGIN_PATH)) state.SkipWithError("the plug-in stays loaded after dlclose");
+  if (Loaded(MC_PLUGIN_PATH)) state.SkipWithError("the plug-in stays loaded after dlclose");
 }
 
-void DependenciesAlone(benchmark::State& state, const std::vector<std::string>& needed) {
-  std::vector<void*> handles(needed.size());
+// Loads the libraries in order and unloads them in reverse.
+void LoadAndUnload(benchmark::State& state, const std::vector<std::string>& libraries) {
+  std::vector<void*> handles(libraries.size());
   for (auto _ : state) {
-    for (size_t i = 0; i < needed.size(); ++i) {
-      handles[i] = dlopen(needed[i].c_str(), kLoadMode);
+    for (size_t i = 0; i < libraries.size(); ++i) {
+      handles[i] = dlopen(libraries[i].c_str(), kLoadMode);
       if (!handles[i]) {
         state.SkipWithError(dlerror());
         return;
       }
     }
-    for (size_t i = needed.size(); i-- > 0;) dlclose(handles[i]);
+    for (size_t i = libraries.size(); i-- > 0;) dlclose(handles[i]);
   }
 }
 
@@ -95,8 +105,18 @@ void DependenciesAlone(benchmark::State& state, const std::vector<std::string>& 
   std::string list;
   for (const std::string& name : needed) list += (list.empty() ? "" : " ") + name;
   benchmark::AddCustomContext("mc_plugin_dependencies", list);
-  bench::RegisterPair("load+MCDllInit+MCDllCleanUp+unload", PluginLife,
-                      [needed](benchmark::State& state) { DependenciesAlone(state, needed); });
+  const auto dependencies = [needed](benchmark::State& state) { LoadAndUnload(state, needed); };
+  bench::RegisterPair("load+MCDllInit+MCDllCleanUp+unload", PluginLife, dependencies);
+  // The loader's fixed cost of one more shared object with the plug-in's dependencies,
+  // whatever it holds: an empty object in the plug-in's place.
+  bench::RegisterPair(
+      "load floor: an empty object with the same dependencies",
+      [needed](benchmark::State& state) {
+        if (NotLoadedYet(NeededLibraries(MC_EMPTY_OBJECT_PATH)) != NotLoadedYet(needed))
+          return state.SkipWithError("the empty object's dependencies differ from the plug-in's");
+        LoadAndUnload(state, {MC_EMPTY_OBJECT_PATH});
+      },
+      dependencies);
   return true;
 }();
 

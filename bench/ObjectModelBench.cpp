@@ -42,13 +42,9 @@ const Answerable kModelerInterfaces[] = {
     {"IID_I3DExModule", FromText("45BFB0A0-BA0F-11CF-9909-00400522BFCC")},
 };
 
+// An export of `library`, or null when it has none by that name.
 void* Symbol(void* library, const char* name) {
-  void* symbol = dlsym(library, name);
-  if (!symbol) {
-    std::fprintf(stderr, "missing export %s\n", name);
-    std::exit(1);
-  }
-  return symbol;
+  return dlsym(library, name);
 }
 
 void* Open(const char* path) {
@@ -60,9 +56,15 @@ void* Open(const char* path) {
   return library;
 }
 
-// One side of a comparison: where its class objects come from.
+// One side of a comparison: where its class objects come from (null when the library
+// does not export the entry point).
 struct Side {
   GetClassObjectFunction getClassObject;
+
+  bool Usable(benchmark::State& state) const {
+    if (!getClassObject) state.SkipWithError("no class-object entry point");
+    return getClassObject != nullptr;
+  }
 };
 
 // The plug-in, started once with a shell that offers only the memory service, and
@@ -70,9 +72,8 @@ struct Side {
 const Side& Plugin() {
   static const Side side = [] {
     void* library = Open(MC_PLUGIN_PATH);
-    using InitFunction = int32_t (*)(void*);
-    if (reinterpret_cast<InitFunction>(Symbol(library, "MCDllInit"))(bench::MemoryOnlyShell()) !=
-        0) {
+    auto* init = reinterpret_cast<int32_t (*)(void*)>(Symbol(library, "MCDllInit"));
+    if (!init || init(bench::MemoryOnlyShell()) != 0) {
       std::fprintf(stderr, "MCDllInit failed\n");
       std::exit(1);
     }
@@ -103,7 +104,8 @@ int32_t CreateInstance(void* factory, const Guid& iid, void** result) {
 // A factory for the modeler and one modeler, held for the length of a benchmark.
 class Held {
  public:
-  explicit Held(const Side& side) {
+  explicit Held(const Side& side) : rc_(-1) {
+    if (!side.getClassObject) return;
     rc_ = side.getClassObject(kModelerClassId, kClassFactoryId, &factory_);
     if (rc_ == 0) rc_ = CreateInstance(factory_, kUnknownId, &object_);
   }
@@ -116,14 +118,14 @@ class Held {
 
   // False, with the benchmark skipped, when the set-up failed.
   bool Ready(benchmark::State& state) const {
-    if (rc_ != 0) state.SkipWithError("creating the modeler failed");
+    if (rc_ != 0) state.SkipWithError("no modeler could be created");
     return rc_ == 0;
   }
   void* Factory() const { return factory_; }
   void* Object() const { return object_; }
 
  private:
-  int32_t rc_;
+  int32_t rc_;  // -1 without a class-object entry point
   void* factory_ = nullptr;
   void* object_ = nullptr;
 };
@@ -166,6 +168,7 @@ void CreateAndRelease(benchmark::State& state, const Side& side) {
 }
 
 void ClassObjectCreateAndRelease(benchmark::State& state, const Side& side) {
+  if (!side.Usable(state)) return;
   int32_t failed = 0;
   for (auto _ : state) {
     void* factory = nullptr;

@@ -29,3 +29,7 @@ class TBasicObjectFactory : public TBasicUnknown, public IMCClassFactory {
 
   MCGUID fClassID;
 };
+
+// What the host sees of a factory: the identity's table pointer, the count and the outer
+// object, the factory interface's table pointer, then the class identifier.
+static_assert(sizeof(TBasicObjectFactory) == 48);

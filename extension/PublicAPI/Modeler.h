@@ -22,3 +22,7 @@ class TModeler : public TBasicModule {
   // Adds no tool bar: the array is left as it was.
   void GetToolBarsInfo(TMCArray<TToolBarInfo>& toolBars) override;
 };
+
+// What the host sees of a modeler: the identity's table pointer, the count and the outer
+// object, the four interface table pointers, then the change channel (64-bit targets).
+static_assert(sizeof(TModeler) == 64);

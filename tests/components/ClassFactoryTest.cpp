@@ -54,7 +54,10 @@ TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
   void* asUnknown = nullptr;
   ASSERT_EQ(GetClassObject(kCLSIDUnknown, kIMCClassFactory, &asFactory), kOk);
   ASSERT_EQ(QueryInterface(asFactory, kIMCUnknown, &asUnknown), kOk);
-  EXPECT_NE(asFactory, asUnknown);
+  // One object of 48 bytes: the identity, the count and the outer object, then the
+  // factory interface and the class identifier.
+  EXPECT_EQ(static_cast<char*>(asFactory) - static_cast<char*>(asUnknown), 24);
+  EXPECT_EQ(memory.Live().at(asUnknown).size, 48u);
   EXPECT_EQ(AddRef(asUnknown), 3u);
   EXPECT_EQ(Release(asFactory), 2u);
   EXPECT_EQ(Release(asUnknown), 1u);
@@ -127,6 +130,7 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
       CatchModuleException([&] { GetClassObject(kCLSIDModeler, kIMCClassFactory, &result); });
   EXPECT_TRUE(e.caught);
   EXPECT_EQ(e.error, kNullObject);
+  EXPECT_EQ(e.file, "MCCountedPtrHelper.h");
   EXPECT_EQ(e.line, 166);
   EXPECT_EQ(result, kUntouched);
   EXPECT_EQ(CanUnloadNow(), 0);

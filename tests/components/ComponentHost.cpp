@@ -38,7 +38,9 @@ ComponentHostTest::CaughtException ComponentHostTest::CatchModuleException(
   try {
     call();
   } catch (const TMCException& e) {
-    return {true, e.fError, e.what() ? e.what() : "", e.fLine};
+    std::optional<std::string> file;
+    if (e.what()) file = e.what();
+    return {true, e.fError, file, e.fLine};
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -91,7 +92,7 @@ class ComponentHostTest : public ::testing::Test {
   struct CaughtException {
     bool caught = false;
     int32_t error = 0;
-    std::string file;  // empty when the exception named none
+    std::optional<std::string> file;  // none when the exception named no file
     int32_t line = 0;
   };
 

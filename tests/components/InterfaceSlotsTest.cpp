@@ -1,5 +1,5 @@
-// Every operation of the component interfaces sits at its documented slot of the table
-// that the host calls through.
+// Every operation of the component interfaces sits at its slot of the table that the
+// host calls through.
 #include <gtest/gtest.h>
 
 #include "MCCore/PublicAPI/IMCClassFactory.h"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
     EXPECT_EQ(pointers[i] - pointers[0], offsets[i]) << "identity " << i;
   EXPECT_EQ(memory.Live().at(unknown).size, 64u);
 
-  // Each interface answers the others, and the identity, for the same object.
+  // Every interface leads back to the same identity.
   for (char* from : pointers) {
     void* back = Interface(from, kIMCUnknown);
     EXPECT_EQ(back, unknown);
@@ -128,7 +127,7 @@ const VoidCase kVoidDefaults[] = {
     {"DocumentAttached", &kI3DExModule, 25},
 };
 
-TEST_F(ModelerTest, DefaultsThatAnswerAResult) {
+TEST_F(ModelerTest, TableDefaultsCallNobody) {
   void* modeler = CreateModeler(kIMCUnknown);
   CallLog::Get().Clear();
   for (const ResultCase& c : kResultDefaults) {
@@ -162,9 +161,12 @@ TEST_F(ModelerTest, ModelerAnswers) {
   struct HostArray {
     uint32_t count, space, flags;
     void* data;
-  } toolBars{1, 1, 0, &toolBar}, before = toolBars;
+  } toolBars{1, 1, 0x20000000, &toolBar};
   CallSlot<void>(module, kGetToolBarsInfo, &toolBars);
-  EXPECT_EQ(std::memcmp(&toolBars, &before, sizeof toolBars), 0);
+  EXPECT_EQ(toolBars.count, 1u);
+  EXPECT_EQ(toolBars.space, 1u);
+  EXPECT_EQ(toolBars.flags, 0x20000000u);
+  EXPECT_EQ(toolBars.data, &toolBar);
   EXPECT_EQ(toolBar, 7);
 
   Release(module);
@@ -246,18 +248,18 @@ TEST_F(ModelerTest, RegistersOnceAndUnregistersTheSameListener) {
   ASSERT_EQ(channel.Added().size(), 1u);
   EXPECT_EQ(channel.RefCount(), 2) << "the module holds one reference";
 
-  // The listener is a pointer of its own into the modeler; the host may call it.
+  // The listener is the modeler's last interface, right after the module interface; the
+  // host may call it.
   void* listener = channel.Added()[0];
-  for (const Guid& iid : {kIMCUnknown, kIExDataExchanger, kIMFExResponder, kI3DExModule}) {
-    void* other = Interface(module, iid);
-    EXPECT_NE(listener, other);
-    Release(other);
-  }
+  EXPECT_EQ(static_cast<char*>(listener) - static_cast<char*>(module), 8);
   CallSlot<void>(listener, kDataChanged, channel.Raw(), 1u, kNoOuter);
+  EXPECT_EQ(Calls(), std::vector<std::string>{}) << "DataChanged does nothing";
 
   EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"IChangeChannel.RemoveListener", "IChangeChannel.Release"}));
   EXPECT_EQ(channel.Removed(), channel.Added());
-  EXPECT_EQ(channel.RefCount(), 1) << "the channel was released";
+  EXPECT_EQ(channel.RefCount(), 1);
   CallLog::Get().Clear();
   EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
   EXPECT_EQ(Calls(), std::vector<std::string>{}) << "a second Destroy";
@@ -318,7 +320,7 @@ TEST_F(ModelerTest, CountUnderflowReachesTheHostAsAnException) {
   const CaughtException e = CatchModuleException([&] { Release(modeler); });
   EXPECT_TRUE(e.caught);
   EXPECT_EQ(e.error, kRefCountUnderflow);
-  EXPECT_EQ(e.file, "");
+  EXPECT_EQ(e.file, std::nullopt);
   EXPECT_EQ(e.line, 0);
   EXPECT_EQ(*count, -1) << "the lowered count stays and the object lives";
   *count = 1;

@@ -1,0 +1,44 @@
+// Fuzz target: ToUnicode of arbitrary bytes, in a string of either capacity and into
+// room for any number of units, against StringModel's conversion. Every unit of the
+// destination is compared, and the destination is exactly as large as the room given.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "MCCore/PublicAPI/MCString.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/StringModel.h"
+
+namespace {
+
+template <class TString>
+void Convert(FuzzedDataProvider& input, uint32_t maxLength) {
+  const int units = input.ConsumeIntegralInRange<int>(-2, 1100);
+  const std::vector<uint8_t> bytes = input.ConsumeRemainingBytes<uint8_t>();
+  const auto length = static_cast<uint32_t>(bytes.size());
+  const auto* text = reinterpret_cast<const char*>(bytes.data());
+
+  TString string;
+  string.FromText(text, length);
+  StringModel model(maxLength, nullptr, 0);
+  model.FromText(bytes.data(), length);
+
+  const size_t room = units > 0 ? units : 0;
+  std::vector<uint16_t> got(room, 0xABCD), expected(room, 0xABCD);
+  string.ToUnicode(got.data(), units);
+  model.ToUnicode(expected.data(), units);
+  FuzzRequire(got == expected, "ToUnicode differs from the model's");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  if (input.ConsumeBool()) {
+    Convert<TMCString15>(input, 15);
+  } else {
+    Convert<TMCString1023>(input, 1023);
+  }
+  return 0;
+}
