@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -12,33 +12,33 @@ namespace {
 
 using hostsim::PluginLoader;
 
-// The names of the dynamic symbols that the file at `path` defines.
-std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
+// The dynamic symbols that the file at `path` defines, each with nm's type letter.
+std::map<std::string, char> DefinedDynamicSymbols(const std::string& path) {
   const std::string command = std::string(MC_NM) + " -D --defined-only " + path;
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr) << command;
-  std::set<std::string> names;
-  if (!pipe) return names;
+  std::map<std::string, char> symbols;
+  if (!pipe) return symbols;
   char line[1024];
   while (std::fgets(line, sizeof line, pipe)) {
     std::istringstream fields(line);
     std::string address, type, name;
-    if (fields >> address >> type >> name) names.insert(name);
+    if (fields >> address >> type >> name) symbols[name] = type[0];
   }
   EXPECT_EQ(pclose(pipe), 0) << command;
-  return names;
+  return symbols;
 }
 
 TEST(PluginExports, OnlyTheEntryPointsAndTheExceptionTypeInformation) {
-  const std::set<std::string> allowed = {
-      "MCDllInit",          "MCDllGetClassObject", "MCDllCanUnloadNow",  "MCDllCleanUp",
-      "_ZTI12TMCException", "_ZTS12TMCException",  "_ZTV12TMCException",
+  const std::map<std::string, char> symbols = DefinedDynamicSymbols(MC_PLUGIN_PATH);
+  // The entry points as functions; TMCException's type information, type name and
+  // virtual table as weak objects, which the loader merges with the host's.
+  const std::map<std::string, char> expected = {
+      {"MCDllInit", 'T'},          {"MCDllGetClassObject", 'T'}, {"MCDllCanUnloadNow", 'T'},
+      {"MCDllCleanUp", 'T'},       {"_ZTI12TMCException", 'V'},  {"_ZTS12TMCException", 'V'},
+      {"_ZTV12TMCException", 'V'},
   };
-  const std::set<std::string> symbols = DefinedDynamicSymbols(MC_PLUGIN_PATH);
-  for (const std::string& symbol : symbols) EXPECT_TRUE(allowed.count(symbol)) << symbol;
-  for (const char* required :
-       {"MCDllInit", "MCDllGetClassObject", "MCDllCanUnloadNow", "MCDllCleanUp"})
-    EXPECT_TRUE(symbols.count(required)) << required;
+  EXPECT_EQ(symbols, expected);
 }
 
 TEST(PluginExports, CryptoGlobalsAreLoadedWithThePlugin) {
