@@ -35,11 +35,13 @@ void RunCleanUpWhileAlive(Session& session) {
     session.GetFactory(session.ClassId(), "the component's class after clean-up");
     if (faces.module) Destroy(session, faces.module, listener, "the component after clean-up");
     ReleaseFaces(session, faces, "component");
-    for (void* held : {object, factory}) {
+    for (auto [held, name] :
+         {std::pair{object, "the component"}, std::pair{factory, "the factory"}}) {
       if (!held) continue;
-      Answer<uint32_t> answer = session.Release(held, "Release after clean-up");
+      Answer<uint32_t> answer = session.Release(held, std::string("Release(") + name + ")");
       session.report().Check(
-          !answer.Threw() && answer.value == 0, "the last Release after clean-up", "0",
+          !answer.Threw() && answer.value == 0,
+          std::string("the last Release of ") + name + " after clean-up", "0",
           answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value));
     }
     session.CheckCanUnload(0, "once the host released everything after clean-up");

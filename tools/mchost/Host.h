@@ -83,6 +83,7 @@ template <class T, class F>
 Answer<T> Host::Call(const std::string& what, F call) {
   Answer<T> answer;
   hostsim::CallLog::HostCall scope(what);
+  report_.FlushCalls();
   try {
     answer.value = call();
   } catch (const TMCException& error) {

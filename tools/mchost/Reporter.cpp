@@ -21,7 +21,6 @@ std::string Readable(const std::string& detail) {
 void Reporter::Check(bool ok, const std::string& what, const std::string& expected,
                      const std::string& actual) {
   FlushCalls();
-  failures_ += !ok;
   Write(Event::Check(ok, what, expected, actual));
 }
 

@@ -24,15 +24,14 @@ class Reporter {
   void Unbound(const std::string& text);
   void Done();
 
-  int Failures() const { return failures_; }
+  // Writes the calls recorded since the last event. Done before every host call into
+  // the module as well, so that a report of a crash or hang can name that call.
+  void FlushCalls();
 
  private:
-  // The calls recorded since the last event, so that they appear before it.
-  void FlushCalls();
   void Write(const Event& event);
 
   size_t flushed_ = 0;
-  int failures_ = 0;
 };
 
 }  // namespace mchost

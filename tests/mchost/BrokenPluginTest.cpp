@@ -1,0 +1,55 @@
+// Deliberately broken plug-ins: mchost flags each with a clear FAIL line and the exit
+// status of its kind of failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tools/mchost/ChildProcess.h"
+
+namespace {
+
+using mchost::ChildResult;
+
+TEST(BrokenPluginTest, EachBreakIsFlagged) {
+  const struct {
+    const char* plugin;
+    int exit;
+    const char* failLine;
+  } kCases[] = {
+      {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
+      {"broken_Leak", 1,
+       "FAIL  all object memory is freed: expected none held, actual 2 (64, 64 bytes) still held"},
+      {"broken_Leak", 1,
+       "FAIL  MCDllCanUnloadNow once the host released everything: expected 0, actual 1"},
+      {"broken_ReleaseOrder", 1,
+       "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
+       "1: "
+       "IChangeChannel.RemoveListener, actual call 1: IChangeChannel.Release"},
+      {"broken_ResultCode", 1,
+       "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
+       "(kErrFailed)"},
+      {"broken_MissingExport", 2,
+       "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing"},
+      {"broken_Crash", 3,
+       "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, "
+       "actual "},
+      {"broken_Crash", 3, " during host: I3DExModule::GetPrefsBufferSize"},
+      {"broken_Hang", 4,
+       "FAIL  the plug-in answers every host call in time: expected an answer within 300 ms, "
+       "actual no answer "
+       "within 300 ms during host: I3DExModule::Hydrate"},
+  };
+  for (const auto& c : kCases) {
+    std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + ".so";
+    ChildResult result = mchost::RunChild(MCHOST_PATH, {"--timeout-ms", "300", plugin}, 60000);
+    EXPECT_EQ(result.code, c.exit) << c.plugin;
+    bool found = std::any_of(
+        result.lines.begin(), result.lines.end(),
+        [&](const std::string& line) { return line.find(c.failLine) != std::string::npos; });
+    EXPECT_TRUE(found) << c.plugin << ": no line with: " << c.failLine;
+    EXPECT_NE(result.lines.back().find(" failed"), std::string::npos);
+    EXPECT_EQ(result.lines.back().find(", 0 failed"), std::string::npos) << c.plugin;
+  }
+}
+
+}  // namespace
