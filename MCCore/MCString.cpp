@@ -16,7 +16,7 @@ uint32_t AddLengths(uint32_t a, uint32_t b) {
 
 void TMCString::Terminate(char* storage) {
   storage[fByteLength] = 0;
-  fCharCount = CountCharacters(storage, fByteLength);
+  fCharCount = mc_internal::CountCharacters(storage, fByteLength);
 }
 
 TMCString& TMCString::operator=(const TMCString& other) {
@@ -70,7 +70,8 @@ void TMCString::InsertStr(const TMCString& source, unsigned int position) {
   if (position != 0) {
     uint32_t count = 0;
     while (offset < length &&
-           !(IsCharacterStart(static_cast<unsigned char>(storage[offset])) && ++count > position)) {
+           !(mc_internal::IsCharacterStart(static_cast<unsigned char>(storage[offset])) &&
+             ++count > position)) {
       ++offset;
     }
   }
@@ -107,7 +108,7 @@ void TMCString::ToUnicode(unsigned short* destination, int unitCount) const {
   if (unitCount < 1) return;
   const auto* text = reinterpret_cast<const unsigned char*>(GetString());
   const uint32_t length = fByteLength;
-  // The byte `ahead` places after `offset`, or 0 beyond the text.
+  // The continuation byte `ahead` places after `offset`, or 0 beyond the text.
   const auto byteAt = [&](uint32_t offset, uint32_t ahead) -> uint32_t {
     return uint64_t{offset} + ahead < length ? text[offset + ahead] : 0;
   };
@@ -116,7 +117,7 @@ void TMCString::ToUnicode(unsigned short* destination, int unitCount) const {
   uint32_t offset = 0;
   uint32_t index = 0;
   for (; offset < length && index < room; ++index) {
-    const uint32_t b0 = byteAt(offset, 0);
+    const uint32_t b0 = text[offset];
     uint32_t unit = 0;
     if (b0 < 0x80) {
       unit = b0;

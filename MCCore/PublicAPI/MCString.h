@@ -17,6 +17,7 @@
 
 #include "MCObject.h"
 #include "MCTypes.h"
+#include "internal/MCCharacterCount.h"
 
 class TMCString : public TMCObject {
  public:
@@ -73,11 +74,6 @@ class TMCString : public TMCObject {
   uint32_t GetByteLength() const { return fByteLength; }
   uint32_t GetMaxLength() const { return fMaxLength; }
 
-  // Whether `byte` counts as a character.
-  static constexpr bool IsCharacterStart(unsigned char byte) {
-    return byte < 0x80 || (byte >= 0xC2 && byte <= 0xF4);
-  }
-
  protected:
   constexpr TMCString() = default;
   constexpr TMCString(const TMCString&) = default;
@@ -92,21 +88,12 @@ class TMCString : public TMCObject {
     if (text && fByteLength != 0) {
       for (uint32_t index = 0; index < fByteLength; ++index) storage[index] = text[index];
       storage[fByteLength] = 0;
-      fCharCount = CountCharacters(storage, fByteLength);
+      fCharCount = mc_internal::CountCharacters(storage, fByteLength);
     } else {
       fByteLength = 0;
       fCharCount = 0;
       for (uint32_t index = 0; index <= maxLength; ++index) storage[index] = 0;
     }
-  }
-
-  // The characters of `text` up to its first zero byte, reading at most `length` bytes.
-  static constexpr uint32_t CountCharacters(const char* text, uint32_t length) {
-    uint32_t count = 0;
-    for (uint32_t index = 0; index < length && text[index] != 0; ++index) {
-      count += IsCharacterStart(static_cast<unsigned char>(text[index]));
-    }
-    return count;
   }
 
   uint32_t fCharCount = 0;

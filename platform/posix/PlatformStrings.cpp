@@ -3,12 +3,17 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 
+// The header of one block that holds the units right after it.
 struct TPlatformString {
-  std::u16string units;
+  int32_t length;
+
+  const UChar* Units() const { return reinterpret_cast<const UChar*>(this + 1); }
 };
 
 namespace {
@@ -47,15 +52,13 @@ int Sign(int value) {
 }  // namespace
 
 const TPlatformString* PlatformStringCreate(const uint16_t* units, long count) {
-  if (count < 0 || (!units && count > 0)) return nullptr;
+  if (count < 0 || count > INT32_MAX || (!units && count > 0)) return nullptr;
   Notify(EPlatformStringCall::kCreate);
-  TPlatformString* string = nullptr;
-  try {
-    const auto* begin = reinterpret_cast<const char16_t*>(units);
-    string = new TPlatformString{std::u16string(begin, begin + count)};
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  const size_t bytes = static_cast<size_t>(count) * sizeof(UChar);
+  void* block = std::malloc(sizeof(TPlatformString) + bytes);
+  if (!block) return nullptr;
+  auto* string = new (block) TPlatformString{static_cast<int32_t>(count)};
+  if (bytes != 0) std::memcpy(string + 1, units, bytes);
   ++gCounts.creations;
   return string;
 }
@@ -63,20 +66,16 @@ const TPlatformString* PlatformStringCreate(const uint16_t* units, long count) {
 int PlatformStringCompare(const TPlatformString* first, const TPlatformString* second,
                           uint32_t options) {
   Notify(EPlatformStringCall::kCompare);
-  const std::u16string& a = first->units;
-  const std::u16string& b = second->units;
   UCollator* collator = (options & kPlatformCompareLocalized) ? Collator() : nullptr;
   if (collator) {
-    return ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                        static_cast<int32_t>(b.size()));
+    return ucol_strcoll(collator, first->Units(), first->length, second->Units(), second->length);
   }
-  return Sign(u_strCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
-                           static_cast<int32_t>(b.size()), false));
+  return Sign(u_strCompare(first->Units(), first->length, second->Units(), second->length, false));
 }
 
 void PlatformStringRelease(const TPlatformString* string) {
   if (!string) return;
-  delete string;
+  std::free(const_cast<TPlatformString*>(string));
   ++gCounts.releases;
   Notify(EPlatformStringCall::kRelease);
 }

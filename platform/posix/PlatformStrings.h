@@ -12,7 +12,7 @@ struct TPlatformString;
 constexpr uint32_t kPlatformCompareLocalized = 0x20;
 
 // A string holding a copy of `count` units from `units`, or null when `count` is
-// negative, `units` is null with a positive count, or memory runs out.
+// negative or beyond 32 bits, `units` is null with a positive count, or memory runs out.
 const TPlatformString* PlatformStringCreate(const uint16_t* units, long count);
 
 // -1, 0 or 1 as `first` sorts before, equal to or after `second`. With

@@ -258,11 +258,16 @@ TEST(Constants, PermutationMatrices) {
   }
 }
 
-TEST(Constants, TokenDataAndSystemVersion) {
+TEST(Constants, TokenData) {
   const MCToken::TTokenData& data = MCToken::gDefaultTokenData;
   EXPECT_EQ(Values(data.fBytes, data.fBytes + 3), Values({1, 0, 0}));
   EXPECT_EQ(Values(data.fWords, data.fWords + 3), Values({0, 0, 0}));
+}
+
+#if !defined(_WIN32)
+TEST(Constants, SystemVersionIsZero) {
   EXPECT_EQ(Of(gMacOsXVersionNumber.fParts), Values({0, 0, 0, 0}));
 }
+#endif
 
 }  // namespace

@@ -246,6 +246,13 @@ TYPED_TEST(StringText, InsertCutsHeadSourceAndTailAtCapacity) {
     EXPECT_EQ(string.GetString()[capacity], '\0') << c.name;
   }
 
+  // A string inserted into itself is read as it was before the insertion.
+  const std::string nearlyFull = Pattern(capacity - 2);
+  TypeParam self = this->From(nearlyFull);
+  self.InsertStr(self, 1);
+  EXPECT_EQ(Text(self),
+            (nearlyFull.substr(0, 1) + nearlyFull + nearlyFull.substr(1)).substr(0, capacity));
+
   // A cut that splits a sequence of the source keeps its lead byte, which counts.
   TypeParam string = this->From(Pattern(capacity - 1));
   string.InsertStr(this->From("\xC3\xA9"), static_cast<unsigned int>(capacity - 1));
