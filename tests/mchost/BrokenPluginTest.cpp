@@ -18,7 +18,8 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
   } kCases[] = {
       {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
       {"broken_Leak", 1,
-       "FAIL  all object memory is freed: expected none held, actual 2 (64, 64 bytes) still held"},
+       "FAIL  all object memory is freed: expected none held, actual 2 allocations of 64, 64 bytes "
+       "still held"},
       {"broken_Leak", 1,
        "FAIL  MCDllCanUnloadNow once the host released everything: expected 0, actual 1"},
       {"broken_ReleaseOrder", 1,
@@ -28,6 +29,7 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
       {"broken_ResultCode", 1,
        "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
        "(kErrFailed)"},
+      {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual "},
       {"broken_MissingExport", 2,
        "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing"},
       {"broken_Crash", 3,

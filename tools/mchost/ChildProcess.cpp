@@ -35,20 +35,6 @@ void Store(ChildResult& result, int status) {
 
 }  // namespace
 
-std::string ChildResult::Describe(unsigned timeoutMs) const {
-  switch (end) {
-    case End::kExited:
-      return "exit status " + std::to_string(code);
-    case End::kSignalled:
-      return "signal " + std::to_string(code) + " (" + strsignal(code) + ")";
-    case End::kTimedOut:
-      return "no answer within " + std::to_string(timeoutMs) + " ms";
-    case End::kNotStarted:
-      return "could not start: " + std::string(std::strerror(code));
-  }
-  return {};
-}
-
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      unsigned timeoutMs) {
   ChildResult result;
@@ -119,6 +105,14 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
 std::string SelfPath() {
   return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+bool OutputIsTerminal() {
+  return isatty(STDOUT_FILENO) != 0;
+}
+
+std::string SignalName(int signal) {
+  return strsignal(signal);
 }
 
 }  // namespace mchost

@@ -2,6 +2,7 @@
 // so that a plug-in that crashes or hangs in a scenario is reported, not fatal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,9 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
 // The path of the running executable.
 std::string SelfPath();
+// Whether standard output is a terminal (and so may be coloured).
+bool OutputIsTerminal();
+// The name of a signal that ended a child.
+std::string SignalName(int signal);
 
 }  // namespace mchost

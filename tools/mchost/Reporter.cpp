@@ -53,8 +53,9 @@ void Reporter::FlushCalls() {
 }
 
 void Reporter::Write(const Event& event) {
-  // Written at once: a plug-in that crashes next must not take the report with it.
-  std::string line = Encode(event) + "\n";
+  // Written at once: a plug-in that crashes next must not take the report with it. The
+  // line feed first ends anything the plug-in may have printed without one.
+  std::string line = "\n" + Encode(event) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }

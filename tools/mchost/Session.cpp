@@ -15,7 +15,7 @@ constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
 std::string Sizes(const std::vector<uint32_t>& sizes) {
   std::string text;
   for (uint32_t size : sizes) text += (text.empty() ? "" : ", ") + std::to_string(size);
-  return std::to_string(sizes.size()) + " (" + text + " bytes)";
+  return std::to_string(sizes.size()) + " allocations of " + text + " bytes";
 }
 
 std::string Join(const std::vector<std::string>& items) {
@@ -98,7 +98,7 @@ void Session::KeepLiveMemory(const std::string& why) {
   std::vector<uint32_t> sizes;
   for (const auto& [memory, allocation] : host_.Memory().Live())
     if (kept_.insert(memory).second) sizes.push_back(allocation.size);
-  if (!sizes.empty()) report().Note(Sizes(sizes) + " allocations stay with the host: " + why);
+  if (!sizes.empty()) report().Note(Sizes(sizes) + " stay with the host: " + why);
 }
 
 void Session::Finish() {

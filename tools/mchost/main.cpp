@@ -1,7 +1,5 @@
 // mchost: loads a plug-in of the host, drives its whole life as the host does and
 // checks the contract. See kUsage for the command line.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +49,7 @@ void CheckServiceNames(const Faults& faults) {
 
 bool Colour(const Options& options) {
   const char* term = std::getenv("TERM");
-  return options.format == Format::kText && isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR") &&
+  return options.format == Format::kText && OutputIsTerminal() && !std::getenv("NO_COLOR") &&
          !(term && std::string(term) == "dumb");
 }
 

@@ -1,0 +1,28 @@
+#include <cstdio>
+#include <cstring>
+
+#include "tools/mchost/ChildProcess.h"
+
+namespace mchost {
+
+std::string ChildResult::Describe(unsigned timeoutMs) const {
+  switch (end) {
+    case End::kExited:
+      // A Windows process ended by an exception exits with the exception's code.
+      if (static_cast<uint32_t>(code) >= 0xC0000000u) {
+        char text[40];
+        std::snprintf(text, sizeof text, "exception 0x%08X", static_cast<uint32_t>(code));
+        return text;
+      }
+      return "exit status " + std::to_string(code);
+    case End::kSignalled:
+      return "signal " + std::to_string(code) + " (" + SignalName(code) + ")";
+    case End::kTimedOut:
+      return "no answer within " + std::to_string(timeoutMs) + " ms";
+    case End::kNotStarted:
+      return "could not start: " + std::string(std::strerror(code));
+  }
+  return {};
+}
+
+}  // namespace mchost
