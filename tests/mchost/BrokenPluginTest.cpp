@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/Report.h"
 
 namespace {
 
@@ -37,13 +38,15 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "actual "},
       {"broken_Crash", 3, " during host: I3DExModule::GetPrefsBufferSize"},
       {"broken_Hang", 4,
-       "FAIL  the plug-in answers every host call in time: expected an answer within 300 ms, "
+       "FAIL  the plug-in answers every host call in time: expected an answer within 2000 ms, "
        "actual no answer "
-       "within 300 ms during host: I3DExModule::Hydrate"},
+       "within 2000 ms during host: I3DExModule::Hydrate"},
   };
   for (const auto& c : kCases) {
     std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + ".so";
-    ChildResult result = mchost::RunChild(MCHOST_PATH, {"--timeout-ms", "300", plugin}, 60000);
+    // Time enough for a scenario on a loaded machine, and no more where the plug-in hangs.
+    std::string timeout = c.exit == mchost::kExitHung ? "2000" : "60000";
+    ChildResult result = mchost::RunChild(MCHOST_PATH, {"--timeout-ms", timeout, plugin}, 300000);
     EXPECT_EQ(result.code, c.exit) << c.plugin;
     bool found = std::any_of(
         result.lines.begin(), result.lines.end(),
