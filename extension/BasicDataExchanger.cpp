@@ -2,11 +2,6 @@
 
 #include "constants/Identifiers.h"
 
-MCErr TBasicDataExchanger::QueryInterface(const MCGUID& iid, void** result) {
-  if (iid == IID_IExDataExchanger) return MCAnswerInterface<IExDataExchanger>(result, this);
-  return TBasicUnknown::QueryInterface(iid, result);
-}
-
 void TBasicDataExchanger::Clone(IExDataExchanger** result, IMCUnknown*) {
   TMCCountedGetHelper<IExDataExchanger>{result};
 }

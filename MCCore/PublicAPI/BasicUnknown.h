@@ -4,6 +4,7 @@
 #include "IMCUnknown.h"
 #include "MCCountedPtrHelper.h"
 #include "MCObject.h"
+#include "constants/Identifiers.h"
 
 // Live framework objects (factories and components alike), not references.
 // MCDllCanUnloadNow reads it. Plain, not atomic: see TBasicUnknown.
@@ -22,9 +23,18 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
   // IID_IMCUnknown is answered by the object itself, also when aggregated. Any other
   // identifier goes to the outer object if there is one, else kErrNoInterface with
   // *result emptied. A null result address gets kErrNoInterface and is not forwarded.
-  MCErr QueryInterface(const MCGUID& iid, void** result) override;
+  MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    if (!result) return kErrNoInterface;
+    if (iid == IID_IMCUnknown) return MCAnswerInterface<IMCUnknown>(result, this);
+    if (fOuterUnknown) return fOuterUnknown->QueryInterface(iid, result);
+    TMCCountedGetHelper<IMCUnknown>{result};
+    return kErrNoInterface;
+  }
   // Forwarded to the outer object when aggregated; else the own count plus one.
-  uint32_t AddRef() override;
+  uint32_t AddRef() override {
+    if (fOuterUnknown) return fOuterUnknown->AddRef();
+    return static_cast<uint32_t>(++fRefCount);
+  }
 
   // The factory wires an aggregated object to its controlling object; no reference is
   // taken on it.

@@ -143,6 +143,10 @@ static_assert(sizeof(TMCSmartPtr<IMCUnknown>) == sizeof(void*));
 template <class T>
 inline MCErr MCAnswerInterface(void** result, T* object) {
   if (!result) return kErrNoInterface;
-  TMCCountedGetHelper<T>{result} = object;
+  // The helper empties the slot, so the answer is stored and then counted: there is no
+  // old reference left to give back.
+  TMCCountedGetHelper<T>{result};
+  *result = object;
+  object->AddRef();
   return kNoErr;
 }
