@@ -1,0 +1,131 @@
+// A host's whole conversation with the built plug-in, loaded with dlopen and driven only
+// through its exports and by slot: start-up, the modeler made plain and aggregated
+// through class factories, initialised, destroyed and released, then clean-up.
+//
+// The conversation accepts exactly the answers the module documents for what the host
+// hands it: with memory refused, kErrNullObject (TMCException, caught by type) from the
+// class-object entry point and kErrCannotCreate from a factory; without 3D utilities or a
+// change channel, kErrFailed from Initialize. Every other answer fails the test. At the
+// end nothing of the module may be alive, the host must have got back every byte except
+// the two critical sections that clean-up cannot return, every service reference must
+// be given back, and no host object may have seen a contract violation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "hostsim/ChangeChannel.h"
+#include "hostsim/MemoryService.h"
+#include "hostsim/OuterObject.h"
+#include "hostsim/PluginLoader.h"
+#include "hostsim/RawObject.h"
+#include "hostsim/Shell.h"
+#include "tools/mchost/ComponentInterfaces.h"
+
+namespace reliability {
+
+// The identifiers and slots the host uses, as the validator knows them.
+using mchost::kCLSID_Modeler;
+using mchost::kCreateInstance;
+using mchost::kDestroy;
+using mchost::kGetResID;
+using mchost::kIID_I3DExModule;
+using mchost::kIID_IChangeListener;
+using mchost::kIID_IExDataExchanger;
+using mchost::kIID_IMCClassFactory;
+using mchost::kIID_IMCUnknown;
+using mchost::kIID_IMFExResponder;
+using mchost::kInitialize;
+// A class that the module does not know.
+inline const hostsim::Guid kCLSIDUnknown =
+    hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");
+
+// Result codes as the host reads them.
+constexpr int32_t kOk = 0;
+constexpr int32_t kNullObject = static_cast<int32_t>(0x80010002);
+constexpr int32_t kFailed = static_cast<int32_t>(0x80010005);
+constexpr int32_t kNoInterface = static_cast<int32_t>(0x80014002);
+constexpr int32_t kCannotCreate = static_cast<int32_t>(0x8001FFFF);
+constexpr int32_t kRefCountUnderflow = static_cast<int32_t>(0xFFFFFFFE);
+
+// IMCUnknown's operations, called by slot.
+inline int32_t QueryInterface(void* object, const hostsim::Guid& iid, void** result) {
+  return hostsim::CallSlot<int32_t>(object, 0, &iid, result);
+}
+inline uint32_t Release(void* object) {
+  return hostsim::CallSlot<uint32_t>(object, 2);
+}
+
+// What the host learnt from a TMCException that left the module.
+struct ModuleError {
+  int32_t error = 0;
+  std::optional<std::string> file;  // none when the exception named no file
+  int32_t line = 0;
+};
+
+class HostConversation : public ::testing::Test {
+ protected:
+  HostConversation();
+  void TearDown() override;
+
+  // The host's k-th allocation from now on fails.
+  void FailAllocation(uint64_t k);
+  // What the module will be without, as the host arranged it.
+  void WithoutMemory() { memoryOffered_ = false; }
+  void Without3DUtilities() { threeDOffered_ = false; }
+  void WithoutChangeChannel();
+
+  // MCDllInit with `shellObject`; what the module holds of host memory afterwards is
+  // what clean-up may leave behind.
+  int32_t StartUp(void* shellObject);
+  // The modeler made, used and released plain and aggregated, asked of each factory once
+  // more for an interface it lacks, and a factory for a class the module does not know.
+  void Serve();
+  // Nothing alive, clean-up, and the balance of memory, references and contract.
+  void Finish();
+
+  // Runs `call`; the TMCException that left the module, if one did.
+  static std::optional<ModuleError> CatchModuleError(const std::function<void()>& call);
+  int32_t GetClassObject(const hostsim::Guid& classId, const hostsim::Guid& iid, void** result);
+  int32_t CanUnloadNow() { return plugin.MCDllCanUnloadNow(); }
+  int32_t CleanUp() { return plugin.MCDllCleanUp(); }
+  // The host allocations made since start-up and not handed back.
+  size_t LiveSinceStartUp() const;
+
+  // Declared before the plug-in, whose unload-time destructors may call the services.
+  hostsim::Shell shell;
+  hostsim::MemoryService& memory = shell.Memory();
+  hostsim::ChangeChannel channel;
+  hostsim::OuterObject outer;
+  hostsim::PluginLoader plugin{MC_PLUGIN_PATH};
+
+  // A factory for `classId`, or null when the host refused its memory.
+  void* MakeFactory(const hostsim::Guid& classId);
+  // The modeler's IMCUnknown under `outerObject`, or null when the host refused memory.
+  void* MakeModeler(void* factory, void* outerObject);
+  // Initialize, GetResID and Destroy through the modeler's interfaces.
+  void UseModeler(void* modeler);
+  // A new reference to the held object, to put in an out-parameter: a call that fails
+  // must leave it there, one that succeeds must release it once.
+  void* HeldReference();
+  // Expects `slot` to hold the held object still, and gives that reference back.
+  void DropHeldReference(void* slot);
+
+ private:
+  // Whether the host has refused, or will refuse, an allocation made from `before` on.
+  bool MemoryRefusedSince(uint64_t before) const;
+
+  hostsim::RecordingObject held_{"HeldObject", 3};
+  bool memoryOffered_ = true;
+  bool threeDOffered_ = true;
+  bool channelOffered_ = true;
+  uint64_t failingAllocation_ = 0;  // absolute index, 0 for none
+  std::map<void*, hostsim::MemoryService::Allocation> startUpMemory_;
+};
+
+}  // namespace reliability
