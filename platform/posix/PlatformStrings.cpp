@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,10 @@ struct TPlatformString {
 
 namespace {
 
-TPlatformStringCounts gCounts{};
+// Comparisons may run on several host threads at once: the counts are atomic.
+std::atomic<uint64_t> gCreations{0};
+std::atomic<uint64_t> gReleases{0};
+std::atomic<uint64_t> gCollators{0};
 TPlatformStringHook gHook = nullptr;
 
 void Notify(EPlatformStringCall call) {
@@ -36,7 +40,7 @@ UCollator* OpenCollator() {
   UCollator* collator = ucol_open(nullptr, &status);
   if (U_FAILURE(status)) return nullptr;
   ucol_setStrength(collator, UCOL_TERTIARY);
-  ++gCounts.collators;
+  gCollators.fetch_add(1, std::memory_order_relaxed);
   return collator;
 }
 
@@ -59,7 +63,7 @@ const TPlatformString* PlatformStringCreate(const uint16_t* units, long count) {
   if (!block) return nullptr;
   auto* string = new (block) TPlatformString{static_cast<int32_t>(count)};
   if (bytes != 0) std::memcpy(string + 1, units, bytes);
-  ++gCounts.creations;
+  gCreations.fetch_add(1, std::memory_order_relaxed);
   return string;
 }
 
@@ -76,12 +80,13 @@ int PlatformStringCompare(const TPlatformString* first, const TPlatformString* s
 void PlatformStringRelease(const TPlatformString* string) {
   if (!string) return;
   std::free(const_cast<TPlatformString*>(string));
-  ++gCounts.releases;
+  gReleases.fetch_add(1, std::memory_order_relaxed);
   Notify(EPlatformStringCall::kRelease);
 }
 
 TPlatformStringCounts PlatformStringCounts() {
-  return gCounts;
+  return {gCreations.load(std::memory_order_relaxed), gReleases.load(std::memory_order_relaxed),
+          gCollators.load(std::memory_order_relaxed)};
 }
 
 void SetPlatformStringHook(TPlatformStringHook hook) {
