@@ -30,6 +30,11 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
       {"broken_ResultCode", 1,
        "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
        "(kErrFailed)"},
+      {"broken_DoubleFree", 1,
+       "FAIL  no memory is freed twice: expected none, actual double free of object memory 0x"},
+      {"broken_ForeignFree", 1,
+       "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
+       "object memory 0x"},
       {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual "},
       {"broken_MissingExport", 2,
        "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing"},

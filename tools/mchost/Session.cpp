@@ -117,13 +117,19 @@ void Session::Finish() {
                    found == leaked.end() ? "none held" : Sizes(found->second) + " still held");
   }
 
-  std::vector<std::string> memoryFaults, otherFaults;
+  // What the host's objects noticed, by kind: the memory service's own findings each
+  // get a check, everything else one check.
+  std::vector<std::string> doubleFrees, unknownFrees, others;
   for (const std::string& violation : hostsim::CallLog::Get().Violations())
-    (violation.find("free") != std::string::npos ? memoryFaults : otherFaults).push_back(violation);
-  report().Check(memoryFaults.empty(), "no double free and no free of memory the host did not give",
-                 "none", Join(memoryFaults));
-  report().Check(otherFaults.empty(), "the host's objects saw no contract violation", "none",
-                 Join(otherFaults));
+    (violation.starts_with("double free")       ? doubleFrees
+     : violation.starts_with("free of unknown") ? unknownFrees
+                                                : others)
+        .push_back(violation);
+  report().Check(doubleFrees.empty(), "no memory is freed twice", "none", Join(doubleFrees));
+  report().Check(unknownFrees.empty(), "no memory is freed that the host did not give", "none",
+                 Join(unknownFrees));
+  report().Check(others.empty(), "the host's objects saw no other contract violation", "none",
+                 Join(others));
 }
 
 void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name) {

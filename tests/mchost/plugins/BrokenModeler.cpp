@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Fault { kLeak, kReleaseOrder, kResultCode, kCrash, kHang };
+enum class Fault { kLeak, kReleaseOrder, kResultCode, kCrash, kHang, kDoubleFree, kForeignFree };
 constexpr Fault kFault = Fault::MC_FAULT;
 
 class TBrokenModeler : public TModeler {
@@ -18,7 +18,20 @@ class TBrokenModeler : public TModeler {
     if constexpr (kFault == Fault::kLeak) AddRef();
   }
 
-  uint32_t Release() override { return ReleaseAs(this); }
+  uint32_t Release() override {
+    void* memory = this;
+    uint32_t count = ReleaseAs(this);
+    // Hands the object's memory back a second time once it is gone.
+    if (kFault == Fault::kDoubleFree && count == 0) TMCObject::operator delete(memory);
+    return count;
+  }
+
+  MCErr SavesInNativeFormat() override {
+    // Hands the host memory that it never gave.
+    int local = 0;
+    if constexpr (kFault == Fault::kForeignFree) TMCObject::operator delete(&local);
+    return TModeler::SavesInNativeFormat();
+  }
 
   MCErr Destroy() override {
     if constexpr (kFault != Fault::kReleaseOrder) return TModeler::Destroy();
