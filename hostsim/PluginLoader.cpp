@@ -1,11 +1,29 @@
 #include "hostsim/PluginLoader.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace hostsim {
 namespace {
 
 // The system's library loader; the only platform-specific part of PluginLoader.
+#if defined(_WIN32)
+void* OpenLibrary(const std::string& path, std::string& error) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) error = "LoadLibrary(" + path + ") failed: error " + std::to_string(GetLastError());
+  return reinterpret_cast<void*>(module);
+}
+void* FindSymbol(void* handle, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void CloseLibrary(void* handle) {
+  FreeLibrary(static_cast<HMODULE>(handle));
+}
+#else
 void* OpenLibrary(const std::string& path, std::string& error) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) error = dlerror();
@@ -17,6 +35,7 @@ void* FindSymbol(void* handle, const char* name) {
 void CloseLibrary(void* handle) {
   dlclose(handle);
 }
+#endif
 
 }  // namespace
 

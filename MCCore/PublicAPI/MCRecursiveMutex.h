@@ -3,6 +3,10 @@
 // its own type here (built in place, possibly throwing, and destroyed).
 #pragma once
 
+#if defined(_WIN32)
+#include "platform/win/Win32RecursiveMutex.h"
+using TMCRecursiveMutex = TWin32RecursiveMutex;
+#else
 #include <QRecursiveMutex>
-
 using TMCRecursiveMutex = QRecursiveMutex;
+#endif
