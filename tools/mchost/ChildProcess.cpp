@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +102,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   waitpid(pid, &status, 0);
   result.end = ChildResult::End::kTimedOut;
   return result;
+}
+
+void PrepareChildProcess() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
 std::string SelfPath() {

@@ -23,6 +23,10 @@ struct ChildResult {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      unsigned timeoutMs);
 
+// Makes this process a scenario's child: it does not outlive mchost, and a crash ends
+// it at once (on Windows with the exception's code, instead of starting a debugger).
+void PrepareChildProcess();
+
 // The path of the running executable.
 std::string SelfPath();
 // Whether standard output is a terminal (and so may be coloured).

@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
   if (options.plugin.empty())
     options.plugin =
         (std::filesystem::path(SelfPath()).parent_path() / MCHOST_DEFAULT_PLUGIN).string();
-  if (!options.child.empty()) return RunScenarioHere(options);
+  if (!options.child.empty()) {
+    PrepareChildProcess();
+    return RunScenarioHere(options);
+  }
   return Validate(options, scenarios);
 }
