@@ -12,6 +12,19 @@ namespace {
 uint32_t AddLengths(uint32_t a, uint32_t b) {
   return b > UINT32_MAX - a ? UINT32_MAX : a + b;
 }
+
+// Eight ASCII bytes, read as one word, as eight UTF-16 units (both builds are
+// little-endian).
+void WidenAscii(uint64_t word, unsigned short* destination) {
+  uint64_t low = word & 0xFFFFFFFFu;
+  uint64_t high = word >> 32;
+  low = (low | low << 16) & 0x0000FFFF0000FFFFu;
+  low = (low | low << 8) & 0x00FF00FF00FF00FFu;
+  high = (high | high << 16) & 0x0000FFFF0000FFFFu;
+  high = (high | high << 8) & 0x00FF00FF00FF00FFu;
+  std::memcpy(destination, &low, sizeof low);
+  std::memcpy(destination + 4, &high, sizeof high);
+}
 }  // namespace
 
 void TMCString::Terminate(char* storage) {
@@ -116,8 +129,17 @@ void TMCString::ToUnicode(unsigned short* destination, int unitCount) const {
   const auto room = static_cast<uint32_t>(unitCount);
   uint32_t offset = 0;
   uint32_t index = 0;
-  for (; offset < length && index < room; ++index) {
+  while (offset < length && index < room) {
     const uint32_t b0 = text[offset];
+    // Eight ASCII bytes at once where the text and the room allow.
+    uint64_t word;
+    if (b0 < 0x80 && length - offset >= 8 && room - index >= 8 &&
+        (std::memcpy(&word, text + offset, sizeof word), (word & 0x8080808080808080u) == 0)) {
+      WidenAscii(word, destination + index);
+      offset += 8;
+      index += 8;
+      continue;
+    }
     uint32_t unit = 0;
     if (b0 < 0x80) {
       unit = b0;
@@ -134,7 +156,7 @@ void TMCString::ToUnicode(unsigned short* destination, int unitCount) const {
       offset += 4;
     }
     // Any other byte stays where it is, so the rest of the room fills with zero units.
-    destination[index] = static_cast<unsigned short>(unit & 0xFFFF);
+    destination[index++] = static_cast<unsigned short>(unit & 0xFFFF);
   }
   destination[index < room ? index : room - 1] = 0;
 }
@@ -150,11 +172,4 @@ MCBoolean TMCString::operator<=(const TMCString& other) const {
 }
 MCBoolean TMCString::operator>=(const TMCString& other) const {
   return MCOrderStrings(*this, other) >= 0;
-}
-
-MCBoolean TMCString::operator==(const TMCString& other) const {
-  return std::strcmp(GetString(), other.GetString()) == 0;
-}
-MCBoolean TMCString::operator!=(const TMCString& other) const {
-  return !(*this == other);
 }

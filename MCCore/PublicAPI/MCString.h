@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "MCObject.h"
@@ -39,8 +40,10 @@ class TMCString : public TMCObject {
   virtual MCBoolean operator<=(const TMCString& other) const;
   virtual MCBoolean operator>=(const TMCString& other) const;
   // Byte-exact: the two texts up to and including their first zero byte.
-  virtual MCBoolean operator==(const TMCString& other) const;
-  virtual MCBoolean operator!=(const TMCString& other) const;
+  virtual MCBoolean operator==(const TMCString& other) const {
+    return std::strcmp(GetString(), other.GetString()) == 0;
+  }
+  virtual MCBoolean operator!=(const TMCString& other) const { return !(*this == other); }
 
   // Inserts `source` before the character at index `position` (0 inserts at the front,
   // the character count appends). An empty source or a position above the character

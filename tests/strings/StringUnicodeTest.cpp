@@ -69,6 +69,40 @@ TEST(StringToUnicode, ConvertsWithinTheRoomAndTerminates) {
   }
 }
 
+// Runs of ASCII convert eight bytes at a time; these cases put the ends of the text,
+// of the room and of the run inside and at the edges of such blocks.
+TEST(StringToUnicode, LongAsciiRunsMatchTheByteByByteConversion) {
+  const std::string run = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";  // 32 ASCII bytes
+  const auto units = [](const std::string& ascii) {
+    return std::vector<unsigned short>(ascii.begin(), ascii.end());
+  };
+  const auto join = [](std::vector<unsigned short> head, std::vector<unsigned short> tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const UnicodeCase cases[] = {
+      {"whole blocks", run.substr(0, 16), 16, 17, join(units(run.substr(0, 16)), {0})},
+      {"a block and a tail", run.substr(0, 11), 11, 12, join(units(run.substr(0, 11)), {0})},
+      {"room ends inside a block", run.substr(0, 16), 16, 12, join(units(run.substr(0, 11)), {0})},
+      {"room of exactly one block", run.substr(0, 16), 16, 8, join(units(run.substr(0, 7)), {0})},
+      {"length ends inside a block", run.substr(0, 16), 13, 20,
+       join(units(run.substr(0, 13)), {0})},
+      {"two-byte sequence inside a block", run.substr(0, 6) + "\xC3\xA9" + run.substr(6, 9), 17, 20,
+       join(join(units(run.substr(0, 6)), {0xE9}), join(units(run.substr(6, 9)), {0}))},
+      {"invalid byte after a block", run.substr(0, 9) + "\xFF" + run.substr(0, 4), 14, 14,
+       join(units(run.substr(0, 9)), std::vector<unsigned short>(5, 0))},
+  };
+  for (const UnicodeCase& c : cases) {
+    TMCString1023 string = Make<TMCString1023>(c.bytes);
+    string.SetByteLength(c.byteLength);
+    std::vector<unsigned short> room(40, kUntouched);
+    string.ToUnicode(room.data(), c.unitCount);
+    std::vector<unsigned short> expected = c.expected;
+    expected.resize(room.size(), kUntouched);
+    EXPECT_EQ(room, expected) << c.name;
+  }
+}
+
 class WideString : public HostMemoryFixture {};
 
 TEST_F(WideString, HoldsTheCharacterCountPlusOneUnitsInOneHostBlock) {
