@@ -1,0 +1,161 @@
+// The built DLL's own parts that it exports nothing for (its DllMain, the global
+// allocation operators, the abstract-call handler, the system handles), reached in the
+// loaded DLL through the image's symbol table and driven as the runtime and the host
+// drive them.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "MCCore/PublicAPI/MCString.h"
+#include "PeImage.h"
+#include "hostsim/CallLog.h"
+#include "hostsim/ModuleException.h"
+#include "hostsim/PluginLoader.h"
+#include "hostsim/Shell.h"
+#include "tests/support/VirtualSlot.h"
+
+namespace {
+
+using hostsim::CallLog;
+using hostsim::MemoryService;
+using Calls = std::vector<std::string>;
+
+using AllocateFunction = void* (*)(size_t);
+using AllocateNothrowFunction = void* (*)(size_t, const std::nothrow_t&);
+using ReleaseFunction = void (*)(void*);
+using SizedReleaseFunction = void (*)(void*, size_t);
+
+class DllInternals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CallLog::Get().Clear();
+    ASSERT_TRUE(image.Valid());
+    ASSERT_TRUE(plugin.Loaded()) << plugin.Error();
+    ASSERT_TRUE(GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(plugin.MCDllInit), &module));
+  }
+
+  // The DLL's own function or object `name`, where its symbol table places it.
+  template <class T>
+  T Internal(const char* name) {
+    const uint32_t rva = image.SymbolRva(name);
+    EXPECT_NE(rva, 0u) << name;
+    return rva ? reinterpret_cast<T>(reinterpret_cast<char*>(module) + rva) : nullptr;
+  }
+
+  void Start() {
+    ASSERT_EQ(plugin.MCDllInit(shell.Raw()), 0);
+    CallLog::Get().Clear();
+  }
+  static Calls MemoryCalls() { return CallLog::Get().Names("IShMemoryUtilities"); }
+
+  PeImage image{MC_PLUGIN_PATH};
+  hostsim::Shell shell;
+  hostsim::PluginLoader plugin{MC_PLUGIN_PATH};
+  HMODULE module = nullptr;
+};
+
+TEST_F(DllInternals, DllMainAnswersTrueForEveryReasonAndDoesNothing) {
+  const auto dllMain = Internal<BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID)>("DllMain");
+  ASSERT_NE(dllMain, nullptr);
+  for (DWORD reason :
+       {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
+    EXPECT_EQ(dllMain(module, reason, nullptr), TRUE) << "reason " << reason;
+  EXPECT_TRUE(CallLog::Get().Calls().empty());
+}
+
+TEST_F(DllInternals, GlobalOperatorsTakeAndGiveBackHostObjectMemory) {
+  const auto allocate = Internal<AllocateFunction>("_Znwy");
+  const auto allocateArray = Internal<AllocateFunction>("_Znay");
+  const auto allocateNothrow = Internal<AllocateNothrowFunction>("_ZnwyRKSt9nothrow_t");
+  const auto release = Internal<ReleaseFunction>("_ZdlPv");
+  const auto releaseArray = Internal<ReleaseFunction>("_ZdaPv");
+  const auto releaseSized = Internal<SizedReleaseFunction>("_ZdlPvy");
+  ASSERT_TRUE(allocate && allocateArray && allocateNothrow && release && releaseArray &&
+              releaseSized);
+  Start();
+
+  void* object = allocate(24);
+  void* array = allocateArray(40);
+  void* nothrow = allocateNothrow(8, std::nothrow);
+  for (auto [memory, size] : {std::pair{object, 24u}, {array, 40u}, {nothrow, 8u}}) {
+    ASSERT_EQ(shell.Memory().Live().count(memory), 1u);
+    EXPECT_EQ(shell.Memory().Live().at(memory).kind, MemoryService::Kind::kObject);
+    EXPECT_EQ(shell.Memory().Live().at(memory).size, size);
+  }
+  release(object);
+  releaseArray(array);
+  releaseSized(nothrow, 8);
+  for (void* memory : {object, array, nothrow}) EXPECT_EQ(shell.Memory().Live().count(memory), 0u);
+  EXPECT_EQ(
+      MemoryCalls(),
+      (Calls{"IShMemoryUtilities.AllocateObjectMemory", "IShMemoryUtilities.AllocateObjectMemory",
+             "IShMemoryUtilities.AllocateObjectMemory", "IShMemoryUtilities.FreeObjectMemory",
+             "IShMemoryUtilities.FreeObjectMemory", "IShMemoryUtilities.FreeObjectMemory"}));
+  EXPECT_TRUE(CallLog::Get().Violations().empty());
+  plugin.MCDllCleanUp();
+}
+
+TEST_F(DllInternals, WithoutHostMemoryNewThrowsAndTheNothrowFormAnswersNull) {
+  const auto allocate = Internal<AllocateFunction>("_Znwy");
+  const auto allocateNothrow = Internal<AllocateNothrowFunction>("_ZnwyRKSt9nothrow_t");
+  const auto release = Internal<ReleaseFunction>("_ZdlPv");
+  ASSERT_TRUE(allocate && allocateNothrow && release);
+
+  // Before start-up there is no memory service: nothing reaches the host.
+  EXPECT_THROW(allocate(16), std::bad_alloc);
+  EXPECT_EQ(allocateNothrow(16, std::nothrow), nullptr);
+  int unrelated = 0;
+  release(&unrelated);
+  EXPECT_TRUE(CallLog::Get().Calls().empty());
+
+  // With the service, a host that gives nothing.
+  Start();
+  shell.Memory().FailAll(true);
+  EXPECT_THROW(allocate(16), std::bad_alloc);
+  EXPECT_EQ(allocateNothrow(16, std::nothrow), nullptr);
+  EXPECT_EQ(shell.Memory().Allocations(), 2u + 2u);  // the two critical sections, then these
+  shell.Memory().FailAll(false);
+  plugin.MCDllCleanUp();
+}
+
+TEST_F(DllInternals, TheBaseStringsGetStringSlotThrowsPureVirtualCall) {
+  // An object whose table is the base string's own, as a string's is while its base
+  // part is being built: offset to top and type information, then the slots.
+  const auto table = Internal<void* const*>("_ZTV9TMCString");
+  ASSERT_NE(table, nullptr);
+  struct {
+    void* const* slots;
+  } baseString{table + 2};
+
+  try {
+    hostsim::CallSlot<char*>(&baseString, SlotOf(&TMCString::GetString));
+    FAIL() << "no exception";
+  } catch (const TMCException& exception) {
+    EXPECT_EQ(static_cast<uint32_t>(exception.fError), 0x80010003u);
+    EXPECT_EQ(exception.fFile, nullptr);
+    EXPECT_EQ(exception.fLine, 0);
+  }
+}
+
+TEST_F(DllInternals, UnloadingClosesTheSystemHandlesThatAreSet) {
+  const auto handles = Internal<HANDLE*>("gSystemHandles");
+  ASSERT_NE(handles, nullptr);
+  for (int index = 0; index < 4; ++index) EXPECT_EQ(handles[index], nullptr) << index;
+  const HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE other = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  handles[2] = opened;
+
+  plugin.Unload();
+
+  DWORD flags = 0;
+  EXPECT_FALSE(GetHandleInformation(opened, &flags));
+  EXPECT_TRUE(GetHandleInformation(other, &flags));
+  CloseHandle(other);
+}
+
+}  // namespace
