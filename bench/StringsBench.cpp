@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "MCCore/PublicAPI/MCMemory.h"
 #include "MCCore/PublicAPI/MCString.h"
 #include "bench/MallocHost.h"
 #include "bench/Pair.h"
@@ -224,18 +225,54 @@ std::u16string ToUtf16(const std::string& text) {
   return units;
 }
 
+// The collator of the default locale with case and accents significant, opened once.
+UCollator* DefaultCollator() {
+  static UCollator* const collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* opened = ucol_open(nullptr, &status);
+    if (U_FAILURE(status)) return static_cast<UCollator*>(nullptr);
+    ucol_setStrength(opened, UCOL_TERTIARY);
+    return opened;
+  }();
+  return collator;
+}
+
+int32_t Collate(const UChar* a, int32_t aLength, const UChar* b, int32_t bLength) {
+  return ucol_strcoll(DefaultCollator(), a, aLength, b, bLength);
+}
+
 void IcuCollate(benchmark::State& state, const std::string& first, const std::string& second) {
-  UErrorCode status = U_ZERO_ERROR;
-  UCollator* collator = ucol_open(nullptr, &status);
-  ucol_setStrength(collator, UCOL_TERTIARY);
+  if (!DefaultCollator()) return state.SkipWithError("no collator");
   const std::u16string a = ToUtf16(first);
   const std::u16string b = ToUtf16(second);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()),
-                                          b.data(), static_cast<int32_t>(b.size())));
+    benchmark::DoNotOptimize(Collate(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                     static_cast<int32_t>(b.size())));
   }
-  ucol_close(collator);
-  if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
+}
+
+// The part of an ordering that the strings' contract fixes besides the collation: each
+// text converted by ToUnicode into a UTF-16 array of its own in host memory, collated,
+// and both arrays given back. The platform strings made from the arrays are left out.
+void RequiredWork(benchmark::State& state, const std::string& first, const std::string& second) {
+  if (!DefaultCollator()) return state.SkipWithError("no collator");
+  const TMCString1023 a(first.c_str());
+  const TMCString1023 b(second.c_str());
+  const auto toHostArray = [](const TMCString& string) {
+    const uint32_t units = string.GetCharCount() + 1;
+    auto* array = static_cast<unsigned short*>(MCmalloc(units * sizeof(unsigned short)));
+    string.ToUnicode(array, static_cast<int>(units));
+    return array;
+  };
+  for (auto _ : state) {
+    unsigned short* aUnits = toHostArray(a);
+    unsigned short* bUnits = toHostArray(b);
+    benchmark::DoNotOptimize(
+        Collate(reinterpret_cast<const UChar*>(aUnits), static_cast<int32_t>(a.GetCharCount()),
+                reinterpret_cast<const UChar*>(bUnits), static_cast<int32_t>(b.GetCharCount())));
+    MCfree(bUnits);
+    MCfree(aUnits);
+  }
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -278,9 +315,17 @@ void IcuCollate(benchmark::State& state, const std::string& first, const std::st
       "operator< label", [](State& s) { Less(s, kOrderedFirst, kOrderedSecond); },
       [](State& s) { IcuCollate(s, kOrderedFirst, kOrderedSecond); });
   RegisterPair(
-      "operator< 1023 bytes mixed",
-      [](State& s) { Less(s, kMixed, kMixed.substr(0, kMixed.size() - 1) + "y"); },
-      [](State& s) { IcuCollate(s, kMixed, kMixed.substr(0, kMixed.size() - 1) + "y"); });
+      "operator< label, the required part alone",
+      [](State& s) { RequiredWork(s, kOrderedFirst, kOrderedSecond); },
+      [](State& s) { IcuCollate(s, kOrderedFirst, kOrderedSecond); });
+  const std::string kMixedLast = kMixed.substr(0, kMixed.size() - 1) + "y";
+  RegisterPair(
+      "operator< 1023 bytes mixed", [=](State& s) { Less(s, kMixed, kMixedLast); },
+      [=](State& s) { IcuCollate(s, kMixed, kMixedLast); });
+  RegisterPair(
+      "operator< 1023 bytes mixed, the required part alone",
+      [=](State& s) { RequiredWork(s, kMixed, kMixedLast); },
+      [=](State& s) { IcuCollate(s, kMixed, kMixedLast); });
   return true;
 }();
 
