@@ -1,6 +1,7 @@
 // How mchost judges a scenario from what its child process reported, and what it prints.
 #include <gtest/gtest.h>
 
+#include "tools/mchost/ChildProcess.h"
 #include "tools/mchost/Protocol.h"
 #include "tools/mchost/Report.h"
 
@@ -33,13 +34,13 @@ TEST(ReportTest, JudgesTheOutcomeOfAScenario) {
   const struct {
     ChildResult child;
     Outcome outcome;
-    const char* lastFailure;  // the check the report adds, if any
+    std::string lastFailure;  // the check the report adds, if any
   } kCases[] = {
-      {Child(End::kExited, 0, {kPass, Event::Done()}), Outcome::kCompleted, nullptr},
+      {Child(End::kExited, 0, {kPass, Event::Done()}), Outcome::kCompleted, ""},
       {Child(End::kExited, 0, {kFail, Event::Done()}), Outcome::kCompleted, "fails"},
-      {Child(End::kExited, 0, {Event::Unbound("no MCDllInit")}), Outcome::kNotBound, nullptr},
+      {Child(End::kExited, 0, {Event::Unbound("no MCDllInit")}), Outcome::kNotBound, ""},
       {Child(End::kSignalled, 11, {kHostCall, kModuleCall, kPass}), Outcome::kCrashed,
-       "signal 11 (Segmentation fault) during host: GetResID"},
+       "signal 11 (" + mchost::SignalName(11) + ") during host: GetResID"},
       // A child that ends early, even with status 0, did not finish its scenario.
       {Child(End::kExited, 0, {kPass}), Outcome::kCrashed, "exit status 0"},
       {Child(End::kExited, 1, {kPass, Event::Done()}), Outcome::kCrashed, "exit status 1"},
@@ -50,7 +51,7 @@ TEST(ReportTest, JudgesTheOutcomeOfAScenario) {
     ScenarioReport report = ScenarioReport::FromChild("conversation", 1, 0, c.child, 50);
     EXPECT_EQ(report.outcome, c.outcome) << c.child.lines.back();
     const Event& last = report.events.back();
-    if (c.lastFailure) {
+    if (!c.lastFailure.empty()) {
       ASSERT_EQ(last.kind, Event::Kind::kCheck);
       EXPECT_FALSE(last.ok);
       EXPECT_NE((last.what + last.actual).find(c.lastFailure), std::string::npos) << last.actual;
