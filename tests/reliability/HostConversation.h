@@ -55,7 +55,7 @@ constexpr int32_t kRefCountUnderflow = static_cast<int32_t>(0xFFFFFFFE);
 
 // IMCUnknown's operations, called by slot.
 inline int32_t QueryInterface(void* object, const hostsim::Guid& iid, void** result) {
-  return hostsim::CallSlot<int32_t>(object, 0, &iid, result);
+  return hostsim::CallSlot<int32_t>(object, mchost::kQueryInterface, &iid, result);
 }
 inline uint32_t Release(void* object) {
   return hostsim::CallSlot<uint32_t>(object, 2);
