@@ -39,10 +39,9 @@ void RunCleanUpWhileAlive(Session& session) {
          {std::pair{object, "the component"}, std::pair{factory, "the factory"}}) {
       if (!held) continue;
       Answer<uint32_t> answer = session.Release(held, std::string("Release(") + name + ")");
-      session.report().Check(
-          !answer.Threw() && answer.value == 0,
-          std::string("the last Release of ") + name + " after clean-up", "0",
-          answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value));
+      session.report().Check(!answer.Threw() && answer.value == 0,
+                             std::string("the last Release of ") + name + " after clean-up", "0",
+                             CountText(answer));
     }
     session.CheckCanUnload(0, "once the host released everything after clean-up");
   }

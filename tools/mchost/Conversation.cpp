@@ -18,10 +18,6 @@ constexpr int32_t kErrNoInterface = static_cast<int32_t>(0x80014002);
 constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
 constexpr uint32_t kReleaseDestroysInner = 0xFFFFFFFF;
 
-std::string CountText(const Answer<uint32_t>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value);
-}
-
 void CheckCount(Session& session, const std::string& what, uint32_t expected,
                 const Answer<uint32_t>& answer) {
   session.report().Check(!answer.Threw() && answer.value == expected, what,
@@ -197,7 +193,7 @@ void PlainComponent(Session& session, void* factory) {
     }
     RunOperations(session, faces);
     Destroy(session, faces.module, listener, "the component");
-    Destroy(session, faces.module, nullptr, "the component, a second time,");
+    Destroy(session, faces.module, nullptr, "the component again");
   } else {
     RunOperations(session, faces);
   }
@@ -205,10 +201,10 @@ void PlainComponent(Session& session, void* factory) {
   size_t live = session.host().Memory().Live().size();
   CheckCount(session, "the last Release of the component", 0,
              session.Release(object, "Release(component)"));
-  session.report().Check(
-      session.host().Memory().Live().size() + 1 == live,
-      "the last Release gives the component's memory back to the host", "1 allocation freed",
-      std::to_string(live - session.host().Memory().Live().size()) + " allocations freed");
+  size_t freed = live - session.host().Memory().Live().size();
+  session.report().Check(freed == 1,
+                         "the last Release gives the component's memory back to the host",
+                         "allocations freed: 1", "allocations freed: " + std::to_string(freed));
 }
 
 // The component under the host's outer object: counts go to the outer object, and
@@ -245,9 +241,9 @@ void AggregatedComponent(Session& session, void* factory) {
                 "QueryInterface(IID_IChangeListener), aggregated");
   session.report().Check(outer.QueryInterfaces() == queries + 1 && !listener,
                          "an identifier it does not answer goes to the outer object",
-                         "asked once, nothing given",
-                         "asked " + std::to_string(outer.QueryInterfaces() - queries) + " times, " +
-                             (listener ? "something given" : "nothing given"));
+                         "asked: 1, given: nothing",
+                         "asked: " + std::to_string(outer.QueryInterfaces() - queries) +
+                             ", given: " + (listener ? "an interface" : "nothing"));
 
   void* face = nullptr;
   session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), aggregated");
@@ -261,12 +257,14 @@ void AggregatedComponent(Session& session, void* factory) {
         "BecameFirstResponder tells the outer object's responder",
         {"OuterObject.QueryInterface", "IMFResponder.NotifyFirstResponder", "IMFResponder.Release"},
         mark);
-    std::vector<uint8_t> told = responder.Notifications();
-    session.report().Check(told == std::vector<uint8_t>{1} && responder.RefCount() == 1,
+    std::string told;
+    for (uint8_t flag : responder.Notifications())
+      told += (told.empty() ? "" : ", ") + std::to_string(flag);
+    std::string actual = "told: " + (told.empty() ? "nothing" : told) +
+                         "; references held: " + std::to_string(responder.RefCount() - 1);
+    session.report().Check(actual == "told: 1; references held: 0",
                            "the responder is told 1 and its reference given back",
-                           "told 1, 0 references held",
-                           "told " + std::to_string(told.size()) + " times, " +
-                               std::to_string(responder.RefCount() - 1) + " references held");
+                           "told: 1; references held: 0", actual);
     session.Release(face, "Release(aggregated component)");
   }
 
@@ -274,13 +272,11 @@ void AggregatedComponent(Session& session, void* factory) {
   outer.DestroyInnerOnRelease(true);
   Answer<uint32_t> last = session.Release(
       inner, "Release(aggregated component), the outer object answering 0xFFFFFFFF");
-  session.report().Check(!last.Threw() && last.value == kReleaseDestroysInner &&
-                             session.host().Memory().Live().size() + 1 == live,
-                         "the outer object's 0xFFFFFFFF destroys the component",
-                         std::to_string(kReleaseDestroysInner) + ", 1 allocation freed",
-                         CountText(last) + ", " +
-                             std::to_string(live - session.host().Memory().Live().size()) +
-                             " allocation freed");
+  std::string expected = DescribeCount(kReleaseDestroysInner) + "; allocations freed: 1";
+  std::string actual = CountText(last) + "; allocations freed: " +
+                       std::to_string(live - session.host().Memory().Live().size());
+  session.report().Check(actual == expected, "the outer object's 0xFFFFFFFF destroys the component",
+                         expected, actual);
 }
 
 }  // namespace

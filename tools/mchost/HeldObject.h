@@ -18,14 +18,13 @@ class HeldObject {
 
   void** Slot() { return &slot_; }
   std::string ReleaseCall() const { return object_.Name() + ".Release"; }
-  // "null, 1 references released", "kept, 0 references released".
+  // "null, released 1", "kept, released 0".
   std::string State() const {
     const char* slot = slot_ == nullptr ? "null" : slot_ == raw_ ? "kept" : "overwritten";
-    return std::string(slot) + ", " + std::to_string(2 - object_.RefCount()) +
-           " references released";
+    return std::string(slot) + ", released " + std::to_string(2 - object_.RefCount());
   }
-  static std::string Emptied() { return "null, 1 references released"; }
-  static std::string Untouched() { return "kept, 0 references released"; }
+  static std::string Emptied() { return "null, released 1"; }
+  static std::string Untouched() { return "kept, released 0"; }
 
  private:
   hostsim::RecordingObject object_;

@@ -6,6 +6,8 @@
 #include "hostsim/OuterObject.h"
 #include "tools/mchost/Component.h"
 #include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/Operations.h"
+#include "tools/mchost/ResultCodes.h"
 
 namespace mchost {
 namespace {
@@ -18,10 +20,9 @@ struct Held {
 void CheckLastRelease(Session& session, void* object, const std::string& name, uint32_t expected) {
   size_t live = session.host().Memory().Live().size();
   Answer<uint32_t> answer = session.Release(object, "Release(" + name + ")");
-  std::string actual = (answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value)) +
-                       ", " + std::to_string(live - session.host().Memory().Live().size()) +
-                       " allocations freed";
-  std::string wanted = std::to_string(expected) + ", 1 allocations freed";
+  std::string actual = CountText(answer) + "; allocations freed: " +
+                       std::to_string(live - session.host().Memory().Live().size());
+  std::string wanted = DescribeCount(expected) + "; allocations freed: 1";
   session.report().Check(actual == wanted, "the last Release of " + name, wanted, actual);
 }
 
@@ -101,9 +102,9 @@ void RunMultiInstance(Session& session) {
     session.report().Check(
         listeners == removed && Channel(session).RefCount() == 1,
         "every registered listener is unregistered and the channel given back",
-        std::to_string(listeners.size()) + " unregistered, 0 channel references held",
-        std::to_string(removed.size()) + " unregistered, " +
-            std::to_string(Channel(session).RefCount() - 1) + " channel references held");
+        "unregistered: " + std::to_string(listeners.size()) + "; channel references held: 0",
+        "unregistered: " + std::to_string(removed.size()) +
+            "; channel references held: " + std::to_string(Channel(session).RefCount() - 1));
   }
   session.CleanUp();
   session.Finish();

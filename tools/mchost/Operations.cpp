@@ -404,6 +404,10 @@ std::string CodeText(const Answer<int32_t>& answer) {
   return answer.Threw() ? "threw " + *answer.thrown : DescribeCode(answer.value);
 }
 
+std::string CountText(const Answer<uint32_t>& answer) {
+  return answer.Threw() ? "threw " + *answer.thrown : DescribeCount(answer.value);
+}
+
 const std::vector<Operation>& ModelerOperations() {
   static const std::vector<Operation> operations = MakeOperations();
   return operations;

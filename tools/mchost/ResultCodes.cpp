@@ -27,4 +27,8 @@ std::string DescribeCode(int32_t code) {
   return text;
 }
 
+std::string DescribeCount(uint32_t count) {
+  return count == 0xFFFFFFFF ? "0xFFFFFFFF (kReleaseDestroysInner)" : std::to_string(count);
+}
+
 }  // namespace mchost

@@ -9,4 +9,7 @@ namespace mchost {
 // "0x80014002 (kErrNoInterface)", "0x00000000 (no error)", "0x00000001".
 std::string DescribeCode(int32_t code);
 
+// A reference count as Release answers it: decimal, and 0xFFFFFFFF by its meaning.
+std::string DescribeCount(uint32_t count);
+
 }  // namespace mchost

@@ -117,6 +117,10 @@ void Session::Finish() {
                    found == leaked.end() ? "none held" : Sizes(found->second) + " still held");
   }
 
+  int channel = host_.Channel().RefCount() - 1;
+  report().Check(channel == 0, "every change-channel reference is given back", "none held",
+                 channel == 0 ? "none held" : std::to_string(channel) + " held");
+
   // What the host's objects noticed, by kind: the memory service's own findings each
   // get a check, everything else one check.
   std::vector<std::string> doubleFrees, unknownFrees, others;
