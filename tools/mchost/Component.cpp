@@ -9,7 +9,6 @@
 namespace mchost {
 namespace {
 
-constexpr int32_t kErrFailed = static_cast<int32_t>(0x80010005);
 constexpr int kNoChannelLine = 132;
 
 }  // namespace
@@ -60,8 +59,7 @@ void* Initialize(Session& session, void* module, const std::string& name) {
       });
   bool threeD = session.expect().Holds("I3DShUtilities");
   if (session.expect().ChangeChannel(session.host().Settings().faults)) {
-    session.report().CheckCode(name + ": Initialize answers", 0,
-                               answer.Threw() ? -1 : answer.value);
+    session.report().Compare(name + ": Initialize answers", DescribeCode(0), CodeText(answer));
     session.CheckCalls(name + ": Initialize registers a listener with the host's change channel",
                        {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark);
   } else {
@@ -84,7 +82,7 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
   Answer<int32_t> answer = session.host().Call<int32_t>("I3DExModule::Destroy(" + name + ")", [&] {
     return hostsim::CallSlot<int32_t>(module, kDestroy);
   });
-  session.report().CheckCode(name + ": Destroy answers", 0, answer.Threw() ? -1 : answer.value);
+  session.report().Compare(name + ": Destroy answers", DescribeCode(0), CodeText(answer));
   if (!listener) {
     session.CheckCalls(name + ": Destroy of an unregistered module calls nothing in the host", {},
                        mark);

@@ -14,14 +14,9 @@
 namespace mchost {
 namespace {
 
-constexpr int32_t kErrNoInterface = static_cast<int32_t>(0x80014002);
-constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
-constexpr uint32_t kReleaseDestroysInner = 0xFFFFFFFF;
-
 void CheckCount(Session& session, const std::string& what, uint32_t expected,
                 const Answer<uint32_t>& answer) {
-  session.report().Check(!answer.Threw() && answer.value == expected, what,
-                         std::to_string(expected), CountText(answer));
+  session.report().Compare(what, DescribeCount(expected), CountText(answer));
 }
 
 // The factory's own interfaces, and what it must not answer.
@@ -42,18 +37,16 @@ void CheckFactory(Session& session, void* factory) {
   HeldObject held("IMCUnknown");
   answer =
       session.Query(factory, kIID_IExDataExchanger, held.Slot(), "IMCClassFactory::QueryInterface");
-  session.report().Check(CodeText(answer) + "; result: " + held.State() ==
-                             DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
-                         "the factory refuses an interface it does not have, emptying the result",
-                         DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
-                         CodeText(answer) + "; result: " + held.State());
+  session.report().Compare("the factory refuses an interface it does not have, emptying the result",
+                           DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
+                           CodeText(answer) + "; result: " + held.State());
 
   for (uint8_t lock : {uint8_t{1}, uint8_t{0}}) {
     Answer<int32_t> locked = session.host().Call<int32_t>(
         "IMCClassFactory::LockServer(" + std::to_string(lock) + ")",
         [&] { return hostsim::CallSlot<int32_t>(factory, kLockServer, lock); });
-    session.report().CheckCode("LockServer(" + std::to_string(lock) + ") answers", 0,
-                               locked.Threw() ? -1 : locked.value);
+    session.report().Compare("LockServer(" + std::to_string(lock) + ") answers", DescribeCode(0),
+                             CodeText(locked));
   }
 }
 
@@ -70,8 +63,7 @@ void CheckUnansweredFactoryInterface(Session& session) {
                        std::to_string(session.host().Memory().Live().size() - live);
   std::string expected =
       DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied() + "; objects left: 0";
-  session.report().Check(actual == expected, "MCDllGetClassObject for an interface no factory has",
-                         expected, actual);
+  session.report().Compare("MCDllGetClassObject for an interface no factory has", expected, actual);
 }
 
 // A factory for a class the module does not know: every CreateInstance fails cleanly.
@@ -92,8 +84,7 @@ void CheckUnknownClass(Session& session) {
                        std::to_string(session.host().Memory().Allocations() - allocations);
   std::string expected =
       DescribeCode(kErrCannotCreate) + "; result: " + HeldObject::Untouched() + "; allocations: 0";
-  session.report().Check(actual == expected, "CreateInstance for a class the module does not know",
-                         expected, actual);
+  session.report().Compare("CreateInstance for a class the module does not know", expected, actual);
   CheckCount(session, "the last Release of that factory", 0,
              session.Release(factory, "Release(factory)"));
 }
@@ -113,9 +104,8 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
       CodeText(answer) + "; result: " + (object ? "set" : "null") +
       "; objects left: " + std::to_string(session.host().Memory().Live().size() - live);
   std::string expected = DescribeCode(kErrNoInterface) + "; result: null; objects left: 0";
-  session.report().Check(actual == expected,
-                         "CreateInstance for an interface the component does not answer", expected,
-                         actual);
+  session.report().Compare("CreateInstance for an interface the component does not answer",
+                           expected, actual);
 }
 
 void RunOperations(Session& session, const Faces& faces) {
@@ -163,8 +153,8 @@ void PlainComponent(Session& session, void* factory) {
         session.Query(object, *iid, held.Slot(), std::string("QueryInterface(") + name + ")");
     std::string expected = DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied();
     std::string actual = CodeText(answer) + "; result: " + held.State();
-    session.report().Check(actual == expected, std::string("the component does not answer ") + name,
-                           expected, actual);
+    session.report().Compare(std::string("the component does not answer ") + name, expected,
+                             actual);
   }
   void* identity = nullptr;
   if (faces.module)
@@ -186,8 +176,7 @@ void PlainComponent(Session& session, void* factory) {
       Answer<int32_t> again = session.host().Call<int32_t>("I3DExModule::Initialize(again)", [&] {
         return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
       });
-      session.report().CheckCode("a second Initialize answers", 0,
-                                 again.Threw() ? -1 : again.value);
+      session.report().Compare("a second Initialize answers", DescribeCode(0), CodeText(again));
       session.CheckCalls("a second Initialize registers nothing more", {}, mark);
       CheckListener(session, listener, object);
     }
@@ -262,9 +251,8 @@ void AggregatedComponent(Session& session, void* factory) {
       told += (told.empty() ? "" : ", ") + std::to_string(flag);
     std::string actual = "told: " + (told.empty() ? "nothing" : told) +
                          "; references held: " + std::to_string(responder.RefCount() - 1);
-    session.report().Check(actual == "told: 1; references held: 0",
-                           "the responder is told 1 and its reference given back",
-                           "told: 1; references held: 0", actual);
+    session.report().Compare("the responder is told 1 and its reference given back",
+                             "told: 1; references held: 0", actual);
     session.Release(face, "Release(aggregated component)");
   }
 
@@ -275,8 +263,8 @@ void AggregatedComponent(Session& session, void* factory) {
   std::string expected = DescribeCount(kReleaseDestroysInner) + "; allocations freed: 1";
   std::string actual = CountText(last) + "; allocations freed: " +
                        std::to_string(live - session.host().Memory().Live().size());
-  session.report().Check(actual == expected, "the outer object's 0xFFFFFFFF destroys the component",
-                         expected, actual);
+  session.report().Compare("the outer object's 0xFFFFFFFF destroys the component", expected,
+                           actual);
 }
 
 }  // namespace

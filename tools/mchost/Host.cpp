@@ -27,6 +27,14 @@ std::string DescribeException(const TMCException& error) {
   return text;
 }
 
+std::string CodeText(const Answer<int32_t>& answer) {
+  return answer.Threw() ? "threw " + *answer.thrown : DescribeCode(answer.value);
+}
+
+std::string CountText(const Answer<uint32_t>& answer) {
+  return answer.Threw() ? "threw " + *answer.thrown : DescribeCount(answer.value);
+}
+
 Host::Host(const Options& options, Reporter& report)
     : options_(options), report_(report), shell_(std::make_unique<hostsim::Shell>()) {
   const Faults& faults = options.faults;

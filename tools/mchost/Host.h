@@ -29,6 +29,11 @@ struct Answer {
   bool Threw() const { return thrown.has_value(); }
 };
 
+// Text of an answer: a result code in hexadecimal with its name, or what was thrown.
+std::string CodeText(const Answer<int32_t>& answer);
+// Text of an AddRef or Release answer (see DescribeCount), or what was thrown.
+std::string CountText(const Answer<uint32_t>& answer);
+
 // "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp".
 std::string DescribeException(const TMCException& error);
 

@@ -9,9 +9,6 @@
 namespace mchost {
 namespace {
 
-constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80014001);
-constexpr int32_t kNotSupported = static_cast<int32_t>(0x80010006);
-
 template <class R, class... A>
 Answer<R> Invoke(Host& host, void* object, const char* name, int slot, A... args) {
   return host.Call<R>(name, [&] { return hostsim::CallSlot<R>(object, slot, args...); });
@@ -77,7 +74,7 @@ std::vector<Operation> MakeOperations() {
       {F::kDataExchanger, "IExDataExchanger::GetParameter",
        [](Host& host, void* object) {
          int data = 0;
-         return Comparison{DescribeCode(kNotImplemented),
+         return Comparison{DescribeCode(kErrNotImplemented),
                            CodeText(Invoke<int32_t>(host, object, "IExDataExchanger::GetParameter",
                                                     kGetParameter, 1u, static_cast<void*>(&data))),
                            {}};
@@ -85,7 +82,7 @@ std::vector<Operation> MakeOperations() {
       {F::kDataExchanger, "IExDataExchanger::SetParameter",
        [](Host& host, void* object) {
          int data = 0;
-         return Comparison{DescribeCode(kNotImplemented),
+         return Comparison{DescribeCode(kErrNotImplemented),
                            CodeText(Invoke<int32_t>(host, object, "IExDataExchanger::SetParameter",
                                                     kSetParameter, 1u, static_cast<void*>(&data))),
                            {}};
@@ -108,7 +105,7 @@ std::vector<Operation> MakeOperations() {
       {F::kDataExchanger, "IExDataExchanger::HandleEvent",
        [](Host& host, void* object) {
          return Comparison{
-             DescribeCode(kNotImplemented),
+             DescribeCode(kErrNotImplemented),
              CodeText(Invoke<int32_t>(host, object, "IExDataExchanger::HandleEvent", kHandleEvent,
                                       1, static_cast<void*>(nullptr), static_cast<void*>(nullptr))),
              {}};
@@ -116,7 +113,7 @@ std::vector<Operation> MakeOperations() {
       {F::kDataExchanger, "IExDataExchanger::SimpleHandleEvent",
        [](Host& host, void* object) {
          return Comparison{
-             DescribeCode(kNotImplemented),
+             DescribeCode(kErrNotImplemented),
              CodeText(Invoke<int32_t>(host, object, "IExDataExchanger::SimpleHandleEvent",
                                       kSimpleHandleEvent, 1, static_cast<void*>(nullptr),
                                       static_cast<void*>(nullptr))),
@@ -148,17 +145,17 @@ std::vector<Operation> MakeOperations() {
       {F::kDataExchanger, "IExDataExchanger::OverridesMiniPartID",
        [](Host& host, void* object) {
          return Code(host, object, "IExDataExchanger::OverridesMiniPartID", kOverridesMiniPartID,
-                     kNotImplemented);
+                     kErrNotImplemented);
        }},
       {F::kDataExchanger, "IExDataExchanger::InitComponent",
        [](Host& host, void* object) {
          return Code(host, object, "IExDataExchanger::InitComponent", kInitComponent,
-                     kNotSupported);
+                     kErrNotSupported);
        }},
       {F::kDataExchanger, "IExDataExchanger::CopyComponentExtraData",
        [](Host& host, void* object) {
          return Comparison{
-             DescribeCode(kNotSupported),
+             DescribeCode(kErrNotSupported),
              CodeText(Invoke<int32_t>(host, object, "IExDataExchanger::CopyComponentExtraData",
                                       kCopyComponentExtraData, static_cast<void*>(nullptr))),
              {}};
@@ -269,7 +266,7 @@ std::vector<Operation> MakeOperations() {
       {F::kModule, "I3DExModule::Import",
        [](Host& host, void* object) {
          return Comparison{
-             DescribeCode(kNotImplemented),
+             DescribeCode(kErrNotImplemented),
              CodeText(Invoke<int32_t>(host, object, "I3DExModule::Import", kImport,
                                       static_cast<void*>(nullptr), static_cast<void*>(nullptr))),
              {}};
@@ -286,7 +283,7 @@ std::vector<Operation> MakeOperations() {
          uint32_t room = 77;
          auto answer = Invoke<int32_t>(host, object, "I3DExModule::GetPreferredRoom",
                                        kGetPreferredRoom, &room);
-         return Comparison{DescribeCode(kNotImplemented) + "; room: 0",
+         return Comparison{DescribeCode(kErrNotImplemented) + "; room: 0",
                            CodeText(answer) + "; room: " + std::to_string(room),
                            {}};
        }},
@@ -306,7 +303,7 @@ std::vector<Operation> MakeOperations() {
       {F::kModule, "I3DExModule::SubModuleAboutToBeDestroyed",
        [](Host& host, void* object) {
          return Comparison{
-             DescribeCode(kNotImplemented),
+             DescribeCode(kErrNotImplemented),
              CodeText(Invoke<int32_t>(host, object, "I3DExModule::SubModuleAboutToBeDestroyed",
                                       kSubModuleAboutToBeDestroyed, static_cast<void*>(nullptr))),
              {}};
@@ -314,7 +311,7 @@ std::vector<Operation> MakeOperations() {
       {F::kModule, "I3DExModule::SubModuleAboutToBeHydrated",
        [](Host& host, void* object) {
          return Comparison{
-             DescribeCode(kNotImplemented),
+             DescribeCode(kErrNotImplemented),
              CodeText(Invoke<int32_t>(host, object, "I3DExModule::SubModuleAboutToBeHydrated",
                                       kSubModuleAboutToBeHydrated, static_cast<void*>(nullptr))),
              {}};
@@ -326,7 +323,7 @@ std::vector<Operation> MakeOperations() {
       {F::kModule, "I3DExModule::AboutToCloseMainWindow",
        [](Host& host, void* object) {
          return Code(host, object, "I3DExModule::AboutToCloseMainWindow", kAboutToCloseMainWindow,
-                     kNotImplemented);
+                     kErrNotImplemented);
        }},
       {F::kModule, "I3DExModule::SavesInNativeFormat",
        [](Host& host, void* object) {
@@ -370,7 +367,7 @@ std::vector<Operation> MakeOperations() {
          Pattern<256> info;  // the host's tool record
          auto answer =
              Invoke<int32_t>(host, object, "I3DExModule::GetMainToolInfo", kGetMainToolInfo, &info);
-         return Comparison{DescribeCode(kNotImplemented) + "; record: untouched",
+         return Comparison{DescribeCode(kErrNotImplemented) + "; record: untouched",
                            CodeText(answer) + "; record: " + info.State(),
                            {}};
        }},
@@ -399,14 +396,6 @@ std::string CallsText(const std::vector<std::string>& calls) {
 }
 
 }  // namespace
-
-std::string CodeText(const Answer<int32_t>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : DescribeCode(answer.value);
-}
-
-std::string CountText(const Answer<uint32_t>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : DescribeCount(answer.value);
-}
 
 const std::vector<Operation>& ModelerOperations() {
   static const std::vector<Operation> operations = MakeOperations();

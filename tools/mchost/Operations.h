@@ -33,9 +33,4 @@ const std::vector<Operation>& ModelerOperations();
 // when `expectModeler`, otherwise a note of what the component answered.
 void RunOperation(Host& host, const Operation& operation, void* object, bool expectModeler);
 
-// Text of an answer: a result code in hexadecimal with its name, or what was thrown.
-std::string CodeText(const Answer<int32_t>& answer);
-// Text of an AddRef or Release answer (see DescribeCount), or what was thrown.
-std::string CountText(const Answer<uint32_t>& answer);
-
 }  // namespace mchost

@@ -4,7 +4,6 @@
 
 #include "hostsim/CallLog.h"
 #include "tools/mchost/ComponentInterfaces.h"
-#include "tools/mchost/ResultCodes.h"
 
 namespace mchost {
 namespace {
@@ -22,10 +21,6 @@ void Reporter::Check(bool ok, const std::string& what, const std::string& expect
                      const std::string& actual) {
   FlushCalls();
   Write(Event::Check(ok, what, expected, actual));
-}
-
-void Reporter::CheckCode(const std::string& what, int32_t expected, int32_t actual) {
-  Check(expected == actual, what, DescribeCode(expected), DescribeCode(actual));
 }
 
 void Reporter::Note(const std::string& text) {

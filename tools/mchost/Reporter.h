@@ -14,11 +14,9 @@ class Reporter {
  public:
   void Check(bool ok, const std::string& what, const std::string& expected,
              const std::string& actual);
-  // A result code, compared and shown in hexadecimal with its name.
-  void CheckCode(const std::string& what, int32_t expected, int32_t actual);
-  template <class T>
-  void CheckEqual(const std::string& what, T expected, T actual) {
-    Check(expected == actual, what, std::to_string(expected), std::to_string(actual));
+  // A check that the answer, as text, is the expected text.
+  void Compare(const std::string& what, const std::string& expected, const std::string& actual) {
+    Check(expected == actual, what, expected, actual);
   }
   void Note(const std::string& text);
   void Unbound(const std::string& text);

@@ -9,9 +9,6 @@
 namespace mchost {
 namespace {
 
-constexpr int32_t kErrNullObject = static_cast<int32_t>(0x80010002);
-constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
-
 std::string Sizes(const std::vector<uint32_t>& sizes) {
   std::string text;
   for (uint32_t size : sizes) text += (text.empty() ? "" : ", ") + std::to_string(size);
@@ -77,7 +74,7 @@ bool Session::StartUp() {
 void Session::CleanUp() {
   size_t mark = host_.Mark();
   Answer<int32_t> answer = host_.CleanUp();
-  report().CheckCode("MCDllCleanUp answers", 0, answer.Threw() ? -1 : answer.value);
+  report().Compare("MCDllCleanUp answers", DescribeCode(0), CodeText(answer));
   CheckCalls("clean-up releases the services in the documented order", expect_.cleanUpCalls, mark);
   memoryGone_ = true;
 
@@ -90,7 +87,7 @@ void Session::CleanUp() {
 
   mark = host_.Mark();
   answer = host_.CleanUp();
-  report().CheckCode("a second MCDllCleanUp answers", 0, answer.Threw() ? -1 : answer.value);
+  report().Compare("a second MCDllCleanUp answers", DescribeCode(0), CodeText(answer));
   CheckCalls("a second MCDllCleanUp calls nothing in the host", {}, mark);
 }
 
