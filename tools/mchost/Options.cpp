@@ -32,11 +32,6 @@ Exit status: 0 all checks passed, 1 checks failed, 2 the plug-in could not be lo
 bound, 3 the plug-in crashed, 4 the plug-in hung, 64 bad command line.
 )";
 
-bool Faults::Any() const {
-  return nullShell || !refused.empty() || !throwing.empty() || noChangeChannel ||
-         failAllocation != 0;
-}
-
 namespace {
 
 uint64_t ParseNumber(const std::string& option, const std::string& text) {

@@ -12,13 +12,11 @@ enum class Format { kText, kJson };
 
 // Faults that the simulated host injects, so that an author can see how a module copes.
 struct Faults {
-  bool nullShell = false;             // MCDllInit receives no shell
-  std::vector<std::string> refused;   // services, by interface name, that the shell refuses
-  std::vector<std::string> throwing;  // services whose look-up throws a host exception
-  bool noChangeChannel = false;       // the 3D utilities hand out no change channel
-  uint64_t failAllocation = 0;        // the host's N-th allocation gives null (0: none)
-
-  bool Any() const;
+  bool nullShell = false;               // MCDllInit receives no shell
+  std::vector<std::string> refused{};   // services, by interface name, that the shell refuses
+  std::vector<std::string> throwing{};  // services whose look-up throws a host exception
+  bool noChangeChannel = false;         // the 3D utilities hand out no change channel
+  uint64_t failAllocation = 0;          // the host's N-th allocation gives null (0: none)
 };
 
 struct Options {
