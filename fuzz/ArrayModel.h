@@ -15,6 +15,9 @@
 
 #include "MCCore/PublicAPI/MCArray.h"
 
+// The model is not what is being fuzzed: no coverage feedback from it.
+#pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
+
 struct ArrayModelEvent {
   bool addRef;     // AddRef, else Release
   uint64_t value;  // the element it was called on
@@ -132,3 +135,5 @@ class ArrayModel {
   uint64_t allocations = 0;
   std::vector<ArrayModelEvent> events;
 };
+
+#pragma clang attribute pop

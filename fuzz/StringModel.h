@@ -14,6 +14,9 @@
 #include <cstring>
 #include <vector>
 
+// The model is not what is being fuzzed: no coverage feedback from it.
+#pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
+
 class StringModel {
  public:
   // Initialize: `text` null, or nothing of it kept, gives an empty string of zero bytes.
@@ -154,3 +157,5 @@ class StringModel {
   uint32_t length = 0;
   uint32_t count = 0;
 };
+
+#pragma clang attribute pop
