@@ -15,8 +15,11 @@ constexpr uint64_t kConversationAllocations = 9;
 class AllocationSweep : public HostConversation, public ::testing::WithParamInterface<uint64_t> {};
 
 TEST_P(AllocationSweep, KthAllocationFails) {
-  FailAllocation(GetParam());
+  const uint64_t k = GetParam();
+  FailAllocation(k);
   EXPECT_EQ(StartUp(shell.Raw()), kOk);
+  // The first two allocations are the critical sections: one without memory stays null.
+  EXPECT_EQ(memory.Live().size(), k <= 2 ? 1u : 2u);
   Serve();
   Finish();
 }
