@@ -146,16 +146,51 @@ TEST_F(DllInternals, UnloadingClosesTheSystemHandlesThatAreSet) {
   const auto handles = Internal<HANDLE*>("gSystemHandles");
   ASSERT_NE(handles, nullptr);
   for (int index = 0; index < 4; ++index) EXPECT_EQ(handles[index], nullptr) << index;
-  const HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  const HANDLE other = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  handles[2] = opened;
+  // A pipe's write end: once it is closed, the read end reports the pipe broken, however
+  // the system reuses the handle's value.
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  handles[2] = writeEnd;
 
   plugin.Unload();
 
-  DWORD flags = 0;
-  EXPECT_FALSE(GetHandleInformation(opened, &flags));
-  EXPECT_TRUE(GetHandleInformation(other, &flags));
-  CloseHandle(other);
+  EXPECT_FALSE(PeekNamedPipe(readEnd, nullptr, 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  CloseHandle(readEnd);
+}
+
+TEST_F(DllInternals, CarriesCryptoGlobalsAndRoutinesThatNothingCalls) {
+  const auto defaultChannel = Internal<const std::string*>("_ZN8CryptoPP15DEFAULT_CHANNELB5cxx11E");
+  const auto aadChannel = Internal<const std::string*>("_ZN8CryptoPP11AAD_CHANNELB5cxx11E");
+  const auto nullParameters = Internal<void* const*>("_ZN8CryptoPP20g_nullNameValuePairsE");
+  ASSERT_TRUE(defaultChannel && aadChannel && nullParameters);
+  EXPECT_EQ(*defaultChannel, "");
+  EXPECT_EQ(*aadChannel, "AAD");
+  EXPECT_NE(*nullParameters, nullptr);
+
+  // Multi-precision addition and subtraction, on two-word numbers.
+  using Word = uint64_t;
+  using Arithmetic = int (*)(size_t, Word*, const Word*, const Word*);
+  const auto add = Internal<Arithmetic>("_ZN8CryptoPP12Baseline_AddEyPyPKyS2_");
+  const auto subtract = Internal<Arithmetic>("_ZN8CryptoPP12Baseline_SubEyPyPKyS2_");
+  ASSERT_TRUE(add && subtract);
+  const Word a[2] = {~Word{0}, 1};
+  const Word one[2] = {1, 0};
+  Word sum[2] = {};
+  Word difference[2] = {};
+  EXPECT_EQ(add(2, sum, a, one), 0);
+  EXPECT_EQ(sum[0], 0u);
+  EXPECT_EQ(sum[1], 2u);
+  EXPECT_EQ(subtract(2, difference, sum, a), 0);
+  EXPECT_EQ(difference[0], 1u);
+  EXPECT_EQ(difference[1], 0u);
+
+  // AES encryption, GCM authentication, SHA-256.
+  for (const char* routine :
+       {"_ZNK8CryptoPP8Rijndael3Enc18ProcessAndXorBlockEPKhS3_Ph",
+        "_ZN8CryptoPP8GCM_Base18AuthenticateBlocksEPKhy", "_ZN8CryptoPP6SHA2569TransformEPjPKj"})
+    EXPECT_NE(image.SymbolRva(routine), 0u) << routine;
 }
 
 }  // namespace
