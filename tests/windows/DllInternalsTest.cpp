@@ -115,10 +115,11 @@ TEST_F(DllInternals, WithoutHostMemoryNewThrowsAndTheNothrowFormAnswersNull) {
 
   // With the service, a host that gives nothing.
   Start();
+  const uint64_t before = shell.Memory().Allocations();
   shell.Memory().FailAll(true);
   EXPECT_THROW(allocate(16), std::bad_alloc);
   EXPECT_EQ(allocateNothrow(16, std::nothrow), nullptr);
-  EXPECT_EQ(shell.Memory().Allocations(), 2u + 2u);  // the two critical sections, then these
+  EXPECT_EQ(shell.Memory().Allocations(), before + 2);
   shell.Memory().FailAll(false);
   plugin.MCDllCleanUp();
 }
