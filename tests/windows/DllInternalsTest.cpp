@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "MCCore/PublicAPI/MCArray.h"
 #include "MCCore/PublicAPI/MCString.h"
 #include "PeImage.h"
 #include "hostsim/CallLog.h"
@@ -66,6 +68,50 @@ TEST_F(DllInternals, DllMainAnswersTrueForEveryReasonAndDoesNothing) {
        {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
     EXPECT_EQ(dllMain(module, reason, nullptr), TRUE) << "reason " << reason;
   EXPECT_TRUE(CallLog::Get().Calls().empty());
+}
+
+TEST_F(DllInternals, ModuleWideObjectsAreBuiltAtLoadWithoutMemory) {
+  // Loading ran with no memory service: whatever the load needed came without any.
+  EXPECT_EQ(*Internal<void* const*>("gMemoryUtilities"), nullptr);
+
+  struct StringCase {
+    const char* symbol;
+    const char* text;
+    uint32_t maxLength;
+  };
+  for (const StringCase& c :
+       {StringCase{"kNullString", "", 15}, StringCase{"kTintTokenText", "{T}", 15},
+        StringCase{"kScaleTokenText", "{S}", 15},
+        StringCase{"kTintChopProcTokenText", "{TChp}", 15},
+        StringCase{"gProgressString", "", 1023}}) {
+    const auto string = Internal<const TMCString*>(c.symbol);
+    ASSERT_NE(string, nullptr);
+    EXPECT_STREQ(string->GetString(), c.text) << c.symbol;
+    EXPECT_EQ(string->GetByteLength(), std::strlen(c.text)) << c.symbol;
+    EXPECT_EQ(string->GetMaxLength(), c.maxLength) << c.symbol;
+  }
+
+  // Empty, without a block: zero-fill, set up and smart growth, each with its grow step.
+  struct ArrayCase {
+    const char* symbol;
+    uint32_t flags;
+  };
+  for (const ArrayCase& c : {ArrayCase{"_ZN15TMCResourceFile12sOpenedFilesE", 0xB0004000},
+                             ArrayCase{"_ZN15TMCResourceFile17sOpenLangFileListE", 0xB0008000},
+                             ArrayCase{"_ZN17TMCSharedResource16sSharedResourcesE", 0xB0004000},
+                             ArrayCase{"_ZN10TMCUIImage9sTintInfoE", 0xB0004000}}) {
+    const auto array = Internal<const TMCArray<uint8_t>*>(c.symbol);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->fElemCount, 0u) << c.symbol;
+    EXPECT_EQ(array->fElemSpace, 0u) << c.symbol;
+    EXPECT_EQ(array->fData, nullptr) << c.symbol;
+    EXPECT_EQ(array->fFlags, c.flags) << c.symbol;
+  }
+
+  for (const char* reference :
+       {"_ZN21TFaceSetTopologyCache9sBuildersE", "_ZN17TMCGraphicContext20fgStringWidthContextE",
+        "_ZN10TMCMenuBar13fgMainMenuBarE"})
+    EXPECT_EQ(*Internal<void* const*>(reference), nullptr) << reference;
 }
 
 TEST_F(DllInternals, GlobalOperatorsTakeAndGiveBackHostObjectMemory) {
