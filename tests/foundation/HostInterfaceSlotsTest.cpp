@@ -1,10 +1,18 @@
 // Every documented host operation sits at its documented slot of the host's table.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "binding/HostInterfaces.h"
 #include "tests/support/VirtualSlot.h"
 
 namespace {
+
+// The result types as the host reads them: 32-bit signed codes, one-byte Booleans and
+// 32-bit unsigned counts.
+static_assert(sizeof(MCErr) == 4 && static_cast<MCErr>(-1) < 0);
+static_assert(sizeof(MCBoolean) == 1 && static_cast<MCBoolean>(-1) > 0);
+static_assert(sizeof(decltype(std::declval<IMCUnknown&>().AddRef())) == 4);
 
 struct SlotCase {
   const char* operation;
@@ -32,13 +40,6 @@ TEST(HostInterfaceSlots, EachDocumentedOperationAtItsSlot) {
       {"IMFResponder::NotifyFirstResponder", SlotOf(&IMFResponder::NotifyFirstResponder), 8},
   };
   for (const SlotCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.operation;
-}
-
-TEST(HostInterfaceSlots, ResultTypesAsTheHostReadsThem) {
-  static_assert(sizeof(MCErr) == 4 && static_cast<MCErr>(-1) < 0);
-  static_assert(sizeof(MCBoolean) == 1 && static_cast<MCBoolean>(-1) > 0);
-  static_assert(sizeof(decltype(std::declval<IMCUnknown&>().AddRef())) == 4);
-  SUCCEED();
 }
 
 }  // namespace
