@@ -33,6 +33,37 @@ const std::array<ServiceInfo, 28> kServiceTable = {{
     {"I3DDBActionServer", "55BD9AB1-CC13-11D2-81A0-006008965392"},
 }};
 
+const std::array<const char*, 28> kCleanUpOrder = {
+    "I3DShUtilities",
+    "IShMovieUtilities",
+    "I3DDBActionServer",
+    "IShRasterLayerUtilities",
+    "IShColorConversionUtilities",
+    "IShImageUtilities",
+    "IShPixelBucketUtilities",
+    "IShComponentUtilities",
+    "IShSMPUtilities",
+    "IShMemoryUtilities",
+    "IShDebugUtilities",
+    "IShSafeUtilities",
+    "IShResourceUtilities",
+    "IShFileUtilities",
+    "IShFileFormatUtilities",
+    "IShUtilities",
+    "IShNetworkUtilities",
+    "IShThreadUtilities",
+    "IShActionManager",
+    "IShMenuUtilities",
+    "IShPartUtilities",
+    "IShPersonalityUtilities",
+    "IShDragAndDropUtilities",
+    "IChangeManager",
+    "IMFClipboard",
+    "IShMouseUtilities",
+    "IShSoundUtilities",
+    "IShParamUtilities",
+};
+
 const ServiceInfo* FindService(const Guid& iid) {
   for (const ServiceInfo& service : kServiceTable)
     if (FromText(service.iid) == iid) return &service;

@@ -16,6 +16,12 @@ struct ServiceInfo {
 
 extern const std::array<ServiceInfo, 28> kServiceTable;
 
+// The services' names in the order in which a module of this host releases them at
+// clean-up: the 3D services, the image services, then the 21 of the first start-up step
+// in an order of their own, which is not the reverse of their look-up (the memory
+// service goes third).
+extern const std::array<const char*, 28> kCleanUpOrder;
+
 // The service whose identifier is `iid`, or null.
 const ServiceInfo* FindService(const Guid& iid);
 

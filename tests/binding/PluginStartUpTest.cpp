@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PluginHost.h"
+#include "hostsim/ServiceTable.h"
 
 namespace binding_test {
 namespace {
@@ -24,38 +25,9 @@ Calls Without(Calls calls, const std::string& call) {
   return calls;
 }
 
-// The clean-up's releases, in order: the 3D services, the image services, then the safe
-// services in their own order (the memory service third).
-const Calls kCleanUpReleases = ReleasesOf({
-    "I3DShUtilities",
-    "IShMovieUtilities",
-    "I3DDBActionServer",
-    "IShRasterLayerUtilities",
-    "IShColorConversionUtilities",
-    "IShImageUtilities",
-    "IShPixelBucketUtilities",
-    "IShComponentUtilities",
-    "IShSMPUtilities",
-    "IShMemoryUtilities",
-    "IShDebugUtilities",
-    "IShSafeUtilities",
-    "IShResourceUtilities",
-    "IShFileUtilities",
-    "IShFileFormatUtilities",
-    "IShUtilities",
-    "IShNetworkUtilities",
-    "IShThreadUtilities",
-    "IShActionManager",
-    "IShMenuUtilities",
-    "IShPartUtilities",
-    "IShPersonalityUtilities",
-    "IShDragAndDropUtilities",
-    "IChangeManager",
-    "IMFClipboard",
-    "IShMouseUtilities",
-    "IShSoundUtilities",
-    "IShParamUtilities",
-});
+// The clean-up's releases, in order.
+const Calls kCleanUpReleases =
+    ReleasesOf({hostsim::kCleanUpOrder.begin(), hostsim::kCleanUpOrder.end()});
 
 class PluginStartUp : public PluginHost {
  protected:

@@ -18,38 +18,6 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-const std::vector<std::string>& CleanUpOrder() {
-  static const std::vector<std::string> order = {"I3DShUtilities",
-                                                 "IShMovieUtilities",
-                                                 "I3DDBActionServer",
-                                                 "IShRasterLayerUtilities",
-                                                 "IShColorConversionUtilities",
-                                                 "IShImageUtilities",
-                                                 "IShPixelBucketUtilities",
-                                                 "IShComponentUtilities",
-                                                 "IShSMPUtilities",
-                                                 "IShMemoryUtilities",
-                                                 "IShDebugUtilities",
-                                                 "IShSafeUtilities",
-                                                 "IShResourceUtilities",
-                                                 "IShFileUtilities",
-                                                 "IShFileFormatUtilities",
-                                                 "IShUtilities",
-                                                 "IShNetworkUtilities",
-                                                 "IShThreadUtilities",
-                                                 "IShActionManager",
-                                                 "IShMenuUtilities",
-                                                 "IShPartUtilities",
-                                                 "IShPersonalityUtilities",
-                                                 "IShDragAndDropUtilities",
-                                                 "IChangeManager",
-                                                 "IMFClipboard",
-                                                 "IShMouseUtilities",
-                                                 "IShSoundUtilities",
-                                                 "IShParamUtilities"};
-  return order;
-}
-
 Expectations ExpectationsFor(const Faults& faults) {
   Expectations expect;
   if (faults.nullShell) return expect;  // no look-up, and no multiprocessing start-up
@@ -78,7 +46,7 @@ Expectations ExpectationsFor(const Faults& faults) {
     if (i == kLastService && expect.Holds("I3DShUtilities"))
       expect.startUpCalls.push_back("I3DShUtilities.IsRenderingNode");
   }
-  for (const std::string& name : CleanUpOrder())
+  for (const std::string name : hostsim::kCleanUpOrder)
     if (expect.Holds(name)) expect.cleanUpCalls.push_back(name + ".Release");
   return expect;
 }

@@ -30,8 +30,4 @@ struct Expectations {
 
 Expectations ExpectationsFor(const Faults& faults);
 
-// The release order of clean-up: the 3D services, the image services, then the 21 of
-// start-up's first step in the host's fixed order.
-const std::vector<std::string>& CleanUpOrder();
-
 }  // namespace mchost
