@@ -9,9 +9,6 @@
 
 namespace hostsim {
 
-// The answer of Release that tells an aggregated object to destroy itself.
-constexpr uint32_t kHostReleaseDestroysInner = 0xFFFFFFFF;
-
 class OuterObject : public RecordingObject {
  public:
   OuterObject() : RecordingObject("OuterObject", 3) {}

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "hostsim/RawObject.h"
+#include "hostsim/ResultCodes.h"
 
 namespace hostsim {
-
-// The host's answers, as 32-bit result codes.
-constexpr int32_t kHostNoError = 0;
-constexpr int32_t kHostNoInterface = static_cast<int32_t>(0x80014002);
 
 class RecordingObject {
  public:

@@ -20,24 +20,24 @@ struct ClassCase {
 };
 
 const ClassCase kClasses[] = {
-    {"modeler", kCLSIDModeler, kOk},
-    {"unknown class", kCLSIDUnknown, kCannotCreate},
-    {"modeler but the last byte", kCLSIDModelerLastByte, kCannotCreate},
+    {"modeler", kCLSIDModeler, kNoErr},
+    {"unknown class", kCLSIDUnknown, kErrCannotCreate},
+    {"modeler but the last byte", kCLSIDModelerLastByte, kErrCannotCreate},
 };
 
 TEST_F(ClassFactoryTest, EveryClassGetsAFactoryButOnlyTheModelerIsCreated) {
   for (const ClassCase& c : kClasses) {
     SCOPED_TRACE(c.name);
     void* factory = nullptr;
-    ASSERT_EQ(GetClassObject(c.classId, kIMCClassFactory, &factory), kOk);
+    ASSERT_EQ(GetClassObject(c.classId, kIMCClassFactory, &factory), kNoErr);
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(CanUnloadNow(), 1);
 
     const uint64_t allocationsBefore = memory.Allocations();
-    void* object = c.createResult == kOk ? nullptr : kUntouched;
+    void* object = c.createResult == kNoErr ? nullptr : kUntouched;
     EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, &object),
               c.createResult);
-    if (c.createResult == kOk) {
+    if (c.createResult == kNoErr) {
       ASSERT_NE(object, nullptr);
       EXPECT_EQ(Release(object), 0u);
     } else {
@@ -52,8 +52,8 @@ TEST_F(ClassFactoryTest, EveryClassGetsAFactoryButOnlyTheModelerIsCreated) {
 TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
   void* asFactory = nullptr;
   void* asUnknown = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDUnknown, kIMCClassFactory, &asFactory), kOk);
-  ASSERT_EQ(QueryInterface(asFactory, kIMCUnknown, &asUnknown), kOk);
+  ASSERT_EQ(GetClassObject(kCLSIDUnknown, kIMCClassFactory, &asFactory), kNoErr);
+  ASSERT_EQ(QueryInterface(asFactory, kIMCUnknown, &asUnknown), kNoErr);
   // One object of 48 bytes: the identity, the count and the outer object, then the
   // factory interface and the class identifier.
   EXPECT_EQ(static_cast<char*>(asFactory) - static_cast<char*>(asUnknown), 24);
@@ -64,7 +64,7 @@ TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
 
   HeldObject held("held");
   void* other = held.Raw();
-  EXPECT_EQ(QueryInterface(asFactory, kIExDataExchanger, &other), kNoInterface);
+  EXPECT_EQ(QueryInterface(asFactory, kIExDataExchanger, &other), kErrNoInterface);
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
   EXPECT_EQ(Release(asFactory), 0u);
@@ -72,27 +72,27 @@ TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
 
 TEST_F(ClassFactoryTest, EntryPointWithAnInterfaceTheFactoryLacksKeepsNothing) {
   void* result = nullptr;
-  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIExDataExchanger, &result), kNoInterface);
+  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIExDataExchanger, &result), kErrNoInterface);
   EXPECT_EQ(result, nullptr);
   EXPECT_EQ(CanUnloadNow(), 0);
 
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCUnknown, &result), kOk);
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCUnknown, &result), kNoErr);
   EXPECT_EQ(Release(result), 0u);
 }
 
 TEST_F(ClassFactoryTest, NullResultAddressesCreateNothing) {
   uint64_t allocationsBefore = memory.Allocations();
-  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, kNoResultAddress), kNoInterface);
+  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, kNoResultAddress), kErrNoInterface);
   EXPECT_EQ(memory.Allocations(), allocationsBefore) << "no factory was made";
 
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
   allocationsBefore = memory.Allocations();
   EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, kNoResultAddress),
-            kNoInterface);
+            kErrNoInterface);
   EXPECT_EQ(
       CallSlot<int32_t>(factory, kCreateInstance, outer.Raw(), &kIMCUnknown, kNoResultAddress),
-      kNoInterface);
+      kErrNoInterface);
   EXPECT_EQ(memory.Allocations(), allocationsBefore);
   EXPECT_EQ(outer.AddRefs() + outer.Releases() + outer.QueryInterfaces(), 0);
   Release(factory);
@@ -100,11 +100,11 @@ TEST_F(ClassFactoryTest, NullResultAddressesCreateNothing) {
 
 TEST_F(ClassFactoryTest, CreateInstanceWithAnInterfaceTheModelerLacksDestroysIt) {
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
   for (void* outerObject : {kNoOuter, outer.Raw()}) {
     void* object = nullptr;
     EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIChangeListener, &object),
-              kNoInterface);
+              kErrNoInterface);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(LiveSinceStartUp(), 1u) << "only the factory";
   }
@@ -129,7 +129,7 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
   const CaughtException e =
       CatchModuleException([&] { GetClassObject(kCLSIDModeler, kIMCClassFactory, &result); });
   EXPECT_TRUE(e.caught);
-  EXPECT_EQ(e.error, kNullObject);
+  EXPECT_EQ(e.error, kErrNullObject);
   EXPECT_EQ(e.file, "MCCountedPtrHelper.h");
   EXPECT_EQ(e.line, 166);
   EXPECT_EQ(result, kUntouched);
@@ -138,21 +138,21 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
 
 TEST_F(ClassFactoryTest, NoMemoryForTheModelerCannotCreate) {
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
   memory.FailAll(true);
   void* object = kUntouched;
   EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, &object),
-            kCannotCreate);
+            kErrCannotCreate);
   EXPECT_EQ(object, kUntouched);
   EXPECT_EQ(Release(factory), 0u);
 }
 
 TEST_F(ClassFactoryTest, LockServerChangesNothing) {
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kOk);
+  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
   hostsim::CallLog::Get().Clear();
-  EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{1}), kOk);
-  EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{0}), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{1}), kNoErr);
+  EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{0}), kNoErr);
   EXPECT_TRUE(hostsim::CallLog::Get().Calls().empty());
   EXPECT_EQ(Release(factory), 0u) << "the lock took no reference";
 }

@@ -47,10 +47,10 @@ ComponentHostTest::CaughtException ComponentHostTest::CatchModuleException(
 
 void* ComponentHostTest::CreateModeler(const hostsim::Guid& iid, void* outerObject) {
   void* factory = nullptr;
-  EXPECT_EQ(GetClassObject(host::kCLSIDModeler, host::kIMCClassFactory, &factory), host::kOk);
+  EXPECT_EQ(GetClassObject(host::kCLSIDModeler, host::kIMCClassFactory, &factory), host::kNoErr);
   void* object = nullptr;
   EXPECT_EQ(hostsim::CallSlot<int32_t>(factory, host::kCreateInstance, outerObject, &iid, &object),
-            host::kOk);
+            host::kNoErr);
   host::Release(factory);
   EXPECT_NE(object, nullptr);
   hostsim::CallLog::Get().Clear();

@@ -18,6 +18,7 @@
 #include "hostsim/PluginLoader.h"
 #include "hostsim/RawObject.h"
 #include "hostsim/Responder.h"
+#include "hostsim/ResultCodes.h"
 #include "hostsim/Shell.h"
 
 namespace host {
@@ -38,14 +39,14 @@ inline const Guid kCLSIDModelerLastByte = hostsim::FromText("18C73002-9988-11CF-
 inline const Guid kCLSIDUnknown = hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");
 
 // The result codes the host reads.
-constexpr int32_t kOk = 0;
-constexpr int32_t kNullObject = static_cast<int32_t>(0x80010002);
-constexpr int32_t kFailed = static_cast<int32_t>(0x80010005);
-constexpr int32_t kNotSupported = static_cast<int32_t>(0x80010006);
-constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80014001);
-constexpr int32_t kNoInterface = static_cast<int32_t>(0x80014002);
-constexpr int32_t kCannotCreate = static_cast<int32_t>(0x8001FFFF);
-constexpr int32_t kRefCountUnderflow = static_cast<int32_t>(0xFFFFFFFE);
+using hostsim::kErrCannotCreate;
+using hostsim::kErrFailed;
+using hostsim::kErrNoInterface;
+using hostsim::kErrNotImplemented;
+using hostsim::kErrNotSupported;
+using hostsim::kErrNullObject;
+using hostsim::kErrRefCountUnderflow;
+using hostsim::kNoErr;
 
 // Where every module object keeps its own count: after its table pointer.
 constexpr size_t kRefCountOffset = 8;

@@ -31,7 +31,7 @@ class ModelerTest : public ComponentHostTest {
   // The modeler's interface `iid`, asked of the object that `object` points into.
   static void* Interface(void* object, const Guid& iid) {
     void* result = nullptr;
-    EXPECT_EQ(QueryInterface(object, iid, &result), kOk);
+    EXPECT_EQ(QueryInterface(object, iid, &result), kNoErr);
     return result;
   }
   static std::vector<std::string> Calls() { return CallLog::Get().Names(); }
@@ -61,7 +61,7 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
   }
   HeldObject held("held");
   void* listener = held.Raw();
-  EXPECT_EQ(QueryInterface(unknown, kIChangeListener, &listener), kNoInterface);
+  EXPECT_EQ(QueryInterface(unknown, kIChangeListener, &listener), kErrNoInterface);
   EXPECT_EQ(listener, nullptr);
   EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
 
@@ -84,31 +84,31 @@ struct ResultCase {
 };
 
 const ResultCase kResultDefaults[] = {
-    {"GetParameter", &kIExDataExchanger, 5, kNotImplemented},
-    {"SetParameter", &kIExDataExchanger, 6, kNotImplemented},
-    {"ExtensionDataChanged", &kIExDataExchanger, 8, kOk},
-    {"HandleEvent", &kIExDataExchanger, 9, kNotImplemented},
-    {"SimpleHandleEvent", &kIExDataExchanger, 10, kNotImplemented},
+    {"GetParameter", &kIExDataExchanger, 5, kErrNotImplemented},
+    {"SetParameter", &kIExDataExchanger, 6, kErrNotImplemented},
+    {"ExtensionDataChanged", &kIExDataExchanger, 8, kNoErr},
+    {"HandleEvent", &kIExDataExchanger, 9, kErrNotImplemented},
+    {"SimpleHandleEvent", &kIExDataExchanger, 10, kErrNotImplemented},
     {"GetMiniPartID", &kIExDataExchanger, 13, 0},
-    {"OverridesMiniPartID", &kIExDataExchanger, 14, kNotImplemented},
-    {"InitComponent", &kIExDataExchanger, 15, kNotSupported},
-    {"CopyComponentExtraData", &kIExDataExchanger, 16, kNotSupported},
-    {"Receive", &kIMFExResponder, 3, kOk},
-    {"SelfMenuAction", &kIMFExResponder, 4, kOk},
-    {"SelfKeyDown", &kIMFExResponder, 6, kOk},
-    {"SelfToolAction", &kIMFExResponder, 8, kOk},
-    {"Hydrate", &kI3DExModule, 5, kOk},
-    {"Dehydrate", &kI3DExModule, 6, kOk},
-    {"Activate", &kI3DExModule, 7, kOk},
-    {"Deactivate", &kI3DExModule, 8, kOk},
-    {"Import", &kI3DExModule, 9, kNotImplemented},
-    {"BuildMenuBar", &kI3DExModule, 10, kOk},
+    {"OverridesMiniPartID", &kIExDataExchanger, 14, kErrNotImplemented},
+    {"InitComponent", &kIExDataExchanger, 15, kErrNotSupported},
+    {"CopyComponentExtraData", &kIExDataExchanger, 16, kErrNotSupported},
+    {"Receive", &kIMFExResponder, 3, kNoErr},
+    {"SelfMenuAction", &kIMFExResponder, 4, kNoErr},
+    {"SelfKeyDown", &kIMFExResponder, 6, kNoErr},
+    {"SelfToolAction", &kIMFExResponder, 8, kNoErr},
+    {"Hydrate", &kI3DExModule, 5, kNoErr},
+    {"Dehydrate", &kI3DExModule, 6, kNoErr},
+    {"Activate", &kI3DExModule, 7, kNoErr},
+    {"Deactivate", &kI3DExModule, 8, kNoErr},
+    {"Import", &kI3DExModule, 9, kErrNotImplemented},
+    {"BuildMenuBar", &kI3DExModule, 10, kNoErr},
     {"WantsToBeInCurrentRoom", &kI3DExModule, 12, 1},
     {"SubModuleClosedMainWindow", &kI3DExModule, 13, 1},
-    {"SubModuleAboutToBeDestroyed", &kI3DExModule, 14, kNotImplemented},
-    {"SubModuleAboutToBeHydrated", &kI3DExModule, 15, kNotImplemented},
+    {"SubModuleAboutToBeDestroyed", &kI3DExModule, 14, kErrNotImplemented},
+    {"SubModuleAboutToBeHydrated", &kI3DExModule, 15, kErrNotImplemented},
     {"HaveSubModuleActive", &kI3DExModule, 16, 0},
-    {"AboutToCloseMainWindow", &kI3DExModule, 17, kNotImplemented},
+    {"AboutToCloseMainWindow", &kI3DExModule, 17, kErrNotImplemented},
     {"SavesInNativeFormat", &kI3DExModule, 18, 0},
     {"IsToolBarActive", &kI3DExModule, 24, 1},
 };
@@ -187,11 +187,12 @@ TEST_F(ModelerTest, OutParameterDefaults) {
   EXPECT_EQ(slot, nullptr);
   CallSlot<void>(exchanger, kClone, kNoResultAddress, kNoOuter);
   slot = candidate.Raw();
-  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, &slot, 0, kNoOuter), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, &slot, 0, kNoOuter),
+            kNoErr);
   EXPECT_EQ(slot, nullptr);
   EXPECT_EQ(
       CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, kNoResultAddress, 0, kNoOuter),
-      kOk);
+      kNoErr);
   EXPECT_EQ(clone.RefCount(), 0);
   EXPECT_EQ(candidate.RefCount(), 0);
 
@@ -203,7 +204,7 @@ TEST_F(ModelerTest, OutParameterDefaults) {
   CallLog::Get().Clear();
   EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetIndirectToolAction, &slots[0], &tool,
                               &slots[1], &slots[2], point, 0, kNoOuter),
-            kOk);
+            kNoErr);
   EXPECT_EQ(Calls(),
             (std::vector<std::string>{"action.Release", "responder.Release", "part.Release"}));
   EXPECT_EQ(slots[0], nullptr);
@@ -219,10 +220,10 @@ TEST_F(ModelerTest, OutParameterDefaults) {
   std::array<uint8_t, 64> toolInfo;
   toolInfo.fill(0xA5);
   const std::array<uint8_t, 64> toolInfoBefore = toolInfo;
-  EXPECT_EQ(CallSlot<int32_t>(module, kGetMainToolInfo, toolInfo.data()), kNotImplemented);
+  EXPECT_EQ(CallSlot<int32_t>(module, kGetMainToolInfo, toolInfo.data()), kErrNotImplemented);
   EXPECT_EQ(toolInfo, toolInfoBefore);
   uint32_t room = 77;
-  EXPECT_EQ(CallSlot<int32_t>(module, kGetPreferredRoom, &room), kNotImplemented);
+  EXPECT_EQ(CallSlot<int32_t>(module, kGetPreferredRoom, &room), kErrNotImplemented);
   EXPECT_EQ(room, 0u);
 
   // GetUIHandler overwrites whatever handler the host had put in its variable.
@@ -236,14 +237,14 @@ TEST_F(ModelerTest, OutParameterDefaults) {
 
 TEST_F(ModelerTest, RegistersOnceAndUnregistersTheSameListener) {
   void* module = CreateModeler(kI3DExModule);
-  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   EXPECT_EQ(Calls(), std::vector<std::string>{}) << "Destroy before Initialize";
 
-  EXPECT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kNoErr);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"I3DShUtilities.GetChangeChannel",
                                                "IChangeChannel.AddListener"}));
   CallLog::Get().Clear();
-  EXPECT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kNoErr);
   EXPECT_EQ(Calls(), std::vector<std::string>{}) << "a second Initialize";
   ASSERT_EQ(channel.Added().size(), 1u);
   EXPECT_EQ(channel.RefCount(), 2) << "the module holds one reference";
@@ -255,20 +256,20 @@ TEST_F(ModelerTest, RegistersOnceAndUnregistersTheSameListener) {
   CallSlot<void>(listener, kDataChanged, channel.Raw(), 1u, kNoOuter);
   EXPECT_EQ(Calls(), std::vector<std::string>{}) << "DataChanged does nothing";
 
-  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   EXPECT_EQ(Calls(),
             (std::vector<std::string>{"IChangeChannel.RemoveListener", "IChangeChannel.Release"}));
   EXPECT_EQ(channel.Removed(), channel.Added());
   EXPECT_EQ(channel.RefCount(), 1);
   CallLog::Get().Clear();
-  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   EXPECT_EQ(Calls(), std::vector<std::string>{}) << "a second Destroy";
   EXPECT_EQ(Release(module), 0u);
 }
 
 TEST_F(ModelerTest, ReleasedWhileRegisteredUnregistersFirst) {
   void* module = CreateModeler(kI3DExModule);
-  ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kOk);
+  ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kNoErr);
   CallLog::Get().Clear();
   EXPECT_EQ(Release(module), 0u);
   EXPECT_EQ(channel.Removed(), channel.Added());
@@ -285,14 +286,14 @@ TEST_F(ModelerTest, InitializeWithoutAChannelThrowsAndRegistersNothing) {
     const CaughtException e =
         CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
     EXPECT_TRUE(e.caught);
-    EXPECT_EQ(e.error, kFailed);
+    EXPECT_EQ(e.error, kErrFailed);
     EXPECT_EQ(e.file, "BasicModule.cpp");
     EXPECT_EQ(e.line, 132);
   }
   EXPECT_EQ(Calls(), (std::vector<std::string>{"I3DShUtilities.GetChangeChannel",
                                                "I3DShUtilities.GetChangeChannel"}))
       << "each attempt asks again";
-  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   EXPECT_EQ(Release(module), 0u);
   EXPECT_TRUE(channel.Added().empty());
 }
@@ -306,7 +307,7 @@ TEST_F(ModelerWithout3DUtilitiesTest, InitializeThrows) {
   void* module = CreateModeler(kI3DExModule);
   const CaughtException e =
       CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
-  EXPECT_EQ(e.error, kFailed);
+  EXPECT_EQ(e.error, kErrFailed);
   EXPECT_EQ(e.line, 132);
   EXPECT_EQ(Release(module), 0u);
 }
@@ -319,7 +320,7 @@ TEST_F(ModelerTest, CountUnderflowReachesTheHostAsAnException) {
   *count = 0;
   const CaughtException e = CatchModuleException([&] { Release(modeler); });
   EXPECT_TRUE(e.caught);
-  EXPECT_EQ(e.error, kRefCountUnderflow);
+  EXPECT_EQ(e.error, kErrRefCountUnderflow);
   EXPECT_EQ(e.file, std::nullopt);
   EXPECT_EQ(e.line, 0);
   EXPECT_EQ(*count, -1) << "the lowered count stays and the object lives";
@@ -364,7 +365,7 @@ TEST_F(ModelerTest, AggregatedUnderAnOuterObject) {
   EXPECT_EQ(Release(inner), 1u);
   const int asked = outer.QueryInterfaces();
   void* result = nullptr;
-  EXPECT_EQ(QueryInterface(inner, kIChangeListener, &result), kNoInterface);
+  EXPECT_EQ(QueryInterface(inner, kIChangeListener, &result), kErrNoInterface);
   EXPECT_EQ(outer.QueryInterfaces(), asked + 1);
   void* identity = Interface(inner, kIMCUnknown);
   EXPECT_NE(identity, outer.Raw());

@@ -1,0 +1,27 @@
+// The result codes that cross the interface, as a host of this framework reads them: the
+// module's answers by the framework's names, and the host's own answers to the module.
+#pragma once
+
+#include <cstdint>
+
+namespace hostsim {
+
+// The module's answers.
+inline constexpr int32_t kNoErr = 0;
+inline constexpr int32_t kErrNullObject = static_cast<int32_t>(0x80010002);
+inline constexpr int32_t kErrPureVirtualCall = static_cast<int32_t>(0x80010003);
+inline constexpr int32_t kErrFailed = static_cast<int32_t>(0x80010005);
+inline constexpr int32_t kErrNotSupported = static_cast<int32_t>(0x80010006);
+inline constexpr int32_t kErrNotImplemented = static_cast<int32_t>(0x80014001);
+inline constexpr int32_t kErrNoInterface = static_cast<int32_t>(0x80014002);
+inline constexpr int32_t kErrCannotCreate = static_cast<int32_t>(0x8001FFFF);
+inline constexpr int32_t kErrRefCountUnderflow = static_cast<int32_t>(0xFFFFFFFE);
+// Not an error: an outer object's Release answer that destroys the inner object.
+inline constexpr uint32_t kReleaseDestroysInner = 0xFFFFFFFF;
+
+// The host's answers to the module.
+inline constexpr int32_t kHostNoError = kNoErr;
+inline constexpr int32_t kHostNoInterface = kErrNoInterface;
+inline constexpr uint32_t kHostReleaseDestroysInner = kReleaseDestroysInner;
+
+}  // namespace hostsim
