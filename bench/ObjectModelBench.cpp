@@ -42,11 +42,6 @@ const Answerable kModelerInterfaces[] = {
     {"IID_I3DExModule", FromText("45BFB0A0-BA0F-11CF-9909-00400522BFCC")},
 };
 
-// An export of `library`, or null when it has none by that name.
-void* Symbol(void* library, const char* name) {
-  return dlsym(library, name);
-}
-
 void* Open(const char* path) {
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (!library) {
@@ -72,12 +67,12 @@ struct Side {
 const Side& Plugin() {
   static const Side side = [] {
     void* library = Open(MC_PLUGIN_PATH);
-    auto* init = reinterpret_cast<int32_t (*)(void*)>(Symbol(library, "MCDllInit"));
+    auto* init = reinterpret_cast<int32_t (*)(void*)>(dlsym(library, "MCDllInit"));
     if (!init || init(bench::MemoryOnlyShell()) != 0) {
       std::fprintf(stderr, "MCDllInit failed\n");
       std::exit(1);
     }
-    return Side{reinterpret_cast<GetClassObjectFunction>(Symbol(library, "MCDllGetClassObject"))};
+    return Side{reinterpret_cast<GetClassObjectFunction>(dlsym(library, "MCDllGetClassObject"))};
   }();
   return side;
 }
@@ -85,10 +80,9 @@ const Side& Plugin() {
 const Side& Baseline() {
   static const Side side = [] {
     void* library = Open(MC_BASELINE_PATH);
-    reinterpret_cast<void (*)(void*)>(Symbol(library, "BaselineUseMemory"))(
+    reinterpret_cast<void (*)(void*)>(dlsym(library, "BaselineUseMemory"))(
         bench::MallocMemoryService());
-    return Side{
-        reinterpret_cast<GetClassObjectFunction>(Symbol(library, "BaselineGetClassObject"))};
+    return Side{reinterpret_cast<GetClassObjectFunction>(dlsym(library, "BaselineGetClassObject"))};
   }();
   return side;
 }

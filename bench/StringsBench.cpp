@@ -180,7 +180,9 @@ void IcuFromUtf8(benchmark::State& state, const std::string& text) {
   if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
 }
 
-// Two equal texts in two objects, so that the comparison reads every byte.
+// Two equal texts in two objects, so that the comparison reads every byte. The baseline
+// compares the same two storages with strcmp, so that both sides read the same bytes at
+// the same addresses and only the operator's own work differs.
 template <class TString>
 void Equal(benchmark::State& state, const std::string& text) {
   const TString a(text.c_str());
@@ -192,12 +194,15 @@ void Equal(benchmark::State& state, const std::string& text) {
   if (!equal) state.SkipWithError("texts differ");
 }
 
+template <class TString>
 void StrcmpEqual(benchmark::State& state, const std::string& text) {
-  const std::string a = text;
-  const std::string b = text;
+  const TString a(text.c_str());
+  const TString b(text.c_str());
+  const char* aBytes = a.GetString();
+  const char* bBytes = b.GetString();
   bool equal = true;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(equal &= std::strcmp(a.c_str(), b.c_str()) == 0);
+    benchmark::DoNotOptimize(equal &= std::strcmp(aBytes, bBytes) == 0);
   }
 }
 
@@ -307,10 +312,10 @@ void RequiredWork(benchmark::State& state, const std::string& first, const std::
       [](State& s) { IcuFromUtf8(s, kMixed); });
   RegisterPair(
       "operator== 15 bytes", [](State& s) { Equal<TMCString15>(s, kShort); },
-      [](State& s) { StrcmpEqual(s, kShort); });
+      [](State& s) { StrcmpEqual<TMCString15>(s, kShort); });
   RegisterPair(
       "operator== 1023 bytes", [](State& s) { Equal<TMCString1023>(s, kAscii); },
-      [](State& s) { StrcmpEqual(s, kAscii); });
+      [](State& s) { StrcmpEqual<TMCString1023>(s, kAscii); });
   RegisterPair(
       "operator< label", [](State& s) { Less(s, kOrderedFirst, kOrderedSecond); },
       [](State& s) { IcuCollate(s, kOrderedFirst, kOrderedSecond); });
