@@ -5,6 +5,8 @@
 #include <cstdint>
 
 namespace hostsim {
+// A user may take every code with `using namespace hostsim::result_codes;`.
+inline namespace result_codes {
 
 // The module's answers.
 inline constexpr int32_t kNoErr = 0;
@@ -24,4 +26,5 @@ inline constexpr int32_t kHostNoError = kNoErr;
 inline constexpr int32_t kHostNoInterface = kErrNoInterface;
 inline constexpr uint32_t kHostReleaseDestroysInner = kReleaseDestroysInner;
 
+}  // namespace result_codes
 }  // namespace hostsim

@@ -1,6 +1,5 @@
 #include "hostsim/Shell.h"
 
-#include "hostsim/CallLog.h"
 #include "hostsim/ServiceTable.h"
 
 namespace hostsim {
@@ -21,16 +20,6 @@ std::vector<RecordingObject*> Shell::Services() const {
   std::vector<RecordingObject*> services;
   for (const ServiceInfo& info : kServiceTable) services.push_back(services_.at(info.name));
   return services;
-}
-
-std::vector<std::string> Shell::LookUps() {
-  std::vector<std::string> names;
-  for (const CallRecord& call : CallLog::Get().Calls()) {
-    if (call.object != "Shell" || call.operation != "QueryInterface") continue;
-    const ServiceInfo* service = FindService(FromText(call.detail.c_str()));
-    names.push_back(service ? service->name : call.detail);
-  }
-  return names;
 }
 
 int32_t Shell::QueryInterface(const Guid& iid, void** result) {

@@ -41,9 +41,6 @@ class Shell : public RecordingObject {
   // Every service, in look-up order.
   std::vector<RecordingObject*> Services() const;
 
-  // The interface names of the services asked of the shell so far, in order.
-  static std::vector<std::string> LookUps();
-
  protected:
   int32_t QueryInterface(const Guid& iid, void** result) override;
 

@@ -39,14 +39,7 @@ inline const Guid kCLSIDModelerLastByte = hostsim::FromText("18C73002-9988-11CF-
 inline const Guid kCLSIDUnknown = hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");
 
 // The result codes the host reads.
-using hostsim::kErrCannotCreate;
-using hostsim::kErrFailed;
-using hostsim::kErrNoInterface;
-using hostsim::kErrNotImplemented;
-using hostsim::kErrNotSupported;
-using hostsim::kErrNullObject;
-using hostsim::kErrRefCountUnderflow;
-using hostsim::kNoErr;
+using namespace hostsim::result_codes;
 
 // Where every module object keeps its own count: after its table pointer.
 constexpr size_t kRefCountOffset = 8;

@@ -24,6 +24,18 @@ struct UnicodeCase {
   std::vector<unsigned short> expected;  // the whole room; the rest stays untouched
 };
 
+// Converts the case's text into a room of `roomSize` units that starts untouched.
+template <class TString>
+void ExpectConversion(const UnicodeCase& c, size_t roomSize) {
+  TString string = Make<TString>(c.bytes);
+  string.SetByteLength(c.byteLength);
+  std::vector<unsigned short> room(roomSize, kUntouched);
+  string.ToUnicode(room.data(), c.unitCount);
+  std::vector<unsigned short> expected = c.expected;
+  expected.resize(room.size(), kUntouched);
+  EXPECT_EQ(room, expected) << c.name;
+}
+
 TEST(StringToUnicode, ConvertsWithinTheRoomAndTerminates) {
   const UnicodeCase cases[] = {
       {"ASCII and two-byte", "a\xC3\xA9", 3, 3, {0x61, 0xE9, 0}},
@@ -58,15 +70,7 @@ TEST(StringToUnicode, ConvertsWithinTheRoomAndTerminates) {
       {"no room", "abc", 3, 0, {}},
       {"negative room", "abc", 3, -1, {}},
   };
-  for (const UnicodeCase& c : cases) {
-    TMCString15 string = Make<TMCString15>(c.bytes);
-    string.SetByteLength(c.byteLength);
-    std::vector<unsigned short> room(8, kUntouched);
-    string.ToUnicode(room.data(), c.unitCount);
-    std::vector<unsigned short> expected = c.expected;
-    expected.resize(room.size(), kUntouched);
-    EXPECT_EQ(room, expected) << c.name;
-  }
+  for (const UnicodeCase& c : cases) ExpectConversion<TMCString15>(c, 8);
 }
 
 // Runs of ASCII convert eight bytes at a time; these cases put the ends of the text,
@@ -92,15 +96,7 @@ TEST(StringToUnicode, LongAsciiRunsMatchTheByteByByteConversion) {
       {"invalid byte after a block", run.substr(0, 9) + "\xFF" + run.substr(0, 4), 14, 14,
        join(units(run.substr(0, 9)), std::vector<unsigned short>(5, 0))},
   };
-  for (const UnicodeCase& c : cases) {
-    TMCString1023 string = Make<TMCString1023>(c.bytes);
-    string.SetByteLength(c.byteLength);
-    std::vector<unsigned short> room(40, kUntouched);
-    string.ToUnicode(room.data(), c.unitCount);
-    std::vector<unsigned short> expected = c.expected;
-    expected.resize(room.size(), kUntouched);
-    EXPECT_EQ(room, expected) << c.name;
-  }
+  for (const UnicodeCase& c : cases) ExpectConversion<TMCString1023>(c, 40);
 }
 
 class WideString : public HostMemoryFixture {};

@@ -9,15 +9,7 @@
 namespace mchost {
 
 // The result codes a host of this framework reads, by the framework's names.
-using hostsim::kErrCannotCreate;
-using hostsim::kErrFailed;
-using hostsim::kErrNoInterface;
-using hostsim::kErrNotImplemented;
-using hostsim::kErrNotSupported;
-using hostsim::kErrNullObject;
-using hostsim::kErrPureVirtualCall;
-using hostsim::kErrRefCountUnderflow;
-using hostsim::kReleaseDestroysInner;
+using namespace hostsim::result_codes;
 
 // "0x80014002 (kErrNoInterface)", "0x00000000 (no error)", "0x00000001".
 std::string DescribeCode(int32_t code);
