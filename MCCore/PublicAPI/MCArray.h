@@ -108,9 +108,6 @@ class TMCArrayCore : public TMCObject {
     SetElemSpace(0);
   }
 
-  TElem& operator[](uint32_t index) const { return fData[index]; }
-  uint32_t GetElemCount() const { return fElemCount; }
-
   uint32_t fElemCount = 0;
   uint32_t fElemSpace = 0;
   uint32_t fFlags = 0;
