@@ -3,7 +3,7 @@
 #include "constants/Identifiers.h"
 
 MCErr TBasicObjectFactory::QueryInterface(const MCGUID& iid, void** result) {
-  if (iid == IID_IMCClassFactory) return MCAnswerInterface<IMCClassFactory>(result, this);
+  if (iid == IID_IMCClassFactory) return AnswerInterface<IMCClassFactory>(result, this);
   return TBasicUnknown::QueryInterface(iid, result);
 }
 

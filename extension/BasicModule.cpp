@@ -13,8 +13,8 @@ TBasicModule::~TBasicModule() {
 }
 
 MCErr TBasicModule::QueryInterface(const MCGUID& iid, void** result) {
-  if (iid == IID_IMFExResponder) return MCAnswerInterface<IMFExResponder>(result, this);
-  if (iid == IID_I3DExModule) return MCAnswerInterface<I3DExModule>(result, this);
+  if (iid == IID_IMFExResponder) return AnswerInterface<IMFExResponder>(result, this);
+  if (iid == IID_I3DExModule) return AnswerInterface<I3DExModule>(result, this);
   return TBasicDataExchanger::QueryInterface(iid, result);
 }
 

@@ -25,7 +25,7 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
   // *result emptied. A null result address gets kErrNoInterface and is not forwarded.
   MCErr QueryInterface(const MCGUID& iid, void** result) override {
     if (!result) return kErrNoInterface;
-    if (iid == IID_IMCUnknown) return MCAnswerInterface<IMCUnknown>(result, this);
+    if (iid == IID_IMCUnknown) return AnswerInterface<IMCUnknown>(result, this);
     if (fOuterUnknown) return fOuterUnknown->QueryInterface(iid, result);
     TMCCountedGetHelper<IMCUnknown>{result};
     return kErrNoInterface;
@@ -41,6 +41,16 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
   void SetOuterUnknown(IMCUnknown* outer) { fOuterUnknown = outer; }
 
  protected:
+  // The answer of a QueryInterface that knows the identifier: MCAnswerInterface, with the
+  // object's count raised meanwhile. The reference that the result slot gives back may be
+  // the object's last one (a host asking into the slot that holds it), and the object
+  // must outlive that release to be handed out.
+  template <class T>
+  MCErr AnswerInterface(void** result, T* answer) {
+    const TCountHold hold(fRefCount);
+    return MCAnswerInterface<T>(result, answer);
+  }
+
   // The release protocol. Aggregated: the outer object's answer is returned, and an
   // answer of kReleaseDestroysInner destroys the object. Otherwise the count falls by
   // one; at 0 the object is destroyed and 0 returned; below 0 TMCException
@@ -66,6 +76,18 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
   IMCUnknown* fOuterUnknown;
 
  private:
+  // Raises a count for the length of a scope, also when an exception leaves it.
+  class TCountHold {
+   public:
+    explicit TCountHold(int32_t& count) : fCount(count) { ++fCount; }
+    TCountHold(const TCountHold&) = delete;
+    TCountHold& operator=(const TCountHold&) = delete;
+    ~TCountHold() { --fCount; }
+
+   private:
+    int32_t& fCount;
+  };
+
   template <class TConcrete>
   static void Destroy(TConcrete* object) {
     object->~TConcrete();

@@ -11,7 +11,7 @@ class TBasicDataExchanger : public TBasicUnknown, public IExDataExchanger {
  public:
   // Answers IID_IExDataExchanger; everything else as TBasicUnknown.
   MCErr QueryInterface(const MCGUID& iid, void** result) override {
-    if (iid == IID_IExDataExchanger) return MCAnswerInterface<IExDataExchanger>(result, this);
+    if (iid == IID_IExDataExchanger) return AnswerInterface<IExDataExchanger>(result, this);
     return TBasicUnknown::QueryInterface(iid, result);
   }
   uint32_t AddRef() override { return TBasicUnknown::AddRef(); }

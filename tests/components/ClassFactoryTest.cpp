@@ -70,6 +70,16 @@ TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
   EXPECT_EQ(Release(asFactory), 0u);
 }
 
+TEST_F(ClassFactoryTest, AskingIntoTheSlotOfTheLastReferenceKeepsTheFactory) {
+  for (const Guid* asked : {&kIMCClassFactory, &kIMCUnknown}) {
+    void* slot = nullptr;
+    ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &slot), kNoErr);
+    EXPECT_EQ(QueryInterface(slot, *asked, &slot), kNoErr);
+    ASSERT_EQ(CanUnloadNow(), 1) << "the factory is alive";
+    EXPECT_EQ(Release(slot), 0u) << "the slot held the one reference";
+  }
+}
+
 TEST_F(ClassFactoryTest, EntryPointWithAnInterfaceTheFactoryLacksKeepsNothing) {
   void* result = nullptr;
   EXPECT_EQ(GetClassObject(kCLSIDModeler, kIExDataExchanger, &result), kErrNoInterface);

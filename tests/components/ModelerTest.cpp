@@ -74,6 +74,24 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
   EXPECT_EQ(Release(pointers[2]), 0u);
 }
 
+// A host may ask for an interface into the very slot that holds its only reference to
+// the object: the old reference goes, the new one stays, and the object lives on.
+TEST_F(ModelerTest, AskingIntoTheSlotOfTheLastReferenceKeepsTheObject) {
+  const Guid identities[] = {kIMCUnknown, kIExDataExchanger, kIMFExResponder, kI3DExModule};
+  for (const Guid& held : identities) {
+    for (const Guid& asked : identities) {
+      void* slot = CreateModeler(held);
+      void* const identity = Interface(slot, kIMCUnknown);
+      Release(identity);
+      EXPECT_EQ(QueryInterface(slot, asked, &slot), kNoErr);
+      ASSERT_EQ(CanUnloadNow(), 1) << "the object is alive";
+      EXPECT_EQ(slot, Interface(identity, asked));
+      Release(slot);
+      EXPECT_EQ(Release(slot), 0u) << "the slot held the one reference";
+    }
+  }
+}
+
 // Operations that answer a 32-bit result and take at most three integer or pointer
 // arguments, all ignored: called with zeros.
 struct ResultCase {
