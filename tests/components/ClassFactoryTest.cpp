@@ -20,7 +20,7 @@ struct ClassCase {
 };
 
 const ClassCase kClasses[] = {
-    {"modeler", kCLSIDModeler, kNoErr},
+    {"modeler", kCLSID_Modeler, kNoErr},
     {"unknown class", kCLSIDUnknown, kErrCannotCreate},
     {"modeler but the last byte", kCLSIDModelerLastByte, kErrCannotCreate},
 };
@@ -29,13 +29,13 @@ TEST_F(ClassFactoryTest, EveryClassGetsAFactoryButOnlyTheModelerIsCreated) {
   for (const ClassCase& c : kClasses) {
     SCOPED_TRACE(c.name);
     void* factory = nullptr;
-    ASSERT_EQ(GetClassObject(c.classId, kIMCClassFactory, &factory), kNoErr);
+    ASSERT_EQ(GetClassObject(c.classId, kIID_IMCClassFactory, &factory), kNoErr);
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(CanUnloadNow(), 1);
 
     const uint64_t allocationsBefore = memory.Allocations();
     void* object = c.createResult == kNoErr ? nullptr : kUntouched;
-    EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, &object),
+    EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIID_IMCUnknown, &object),
               c.createResult);
     if (c.createResult == kNoErr) {
       ASSERT_NE(object, nullptr);
@@ -52,8 +52,8 @@ TEST_F(ClassFactoryTest, EveryClassGetsAFactoryButOnlyTheModelerIsCreated) {
 TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
   void* asFactory = nullptr;
   void* asUnknown = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDUnknown, kIMCClassFactory, &asFactory), kNoErr);
-  ASSERT_EQ(QueryInterface(asFactory, kIMCUnknown, &asUnknown), kNoErr);
+  ASSERT_EQ(GetClassObject(kCLSIDUnknown, kIID_IMCClassFactory, &asFactory), kNoErr);
+  ASSERT_EQ(QueryInterface(asFactory, kIID_IMCUnknown, &asUnknown), kNoErr);
   // One object of 48 bytes: the identity, the count and the outer object, then the
   // factory interface and the class identifier.
   EXPECT_EQ(static_cast<char*>(asFactory) - static_cast<char*>(asUnknown), 24);
@@ -64,16 +64,16 @@ TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
 
   HeldObject held("held");
   void* other = held.Raw();
-  EXPECT_EQ(QueryInterface(asFactory, kIExDataExchanger, &other), kErrNoInterface);
+  EXPECT_EQ(QueryInterface(asFactory, kIID_IExDataExchanger, &other), kErrNoInterface);
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
   EXPECT_EQ(Release(asFactory), 0u);
 }
 
 TEST_F(ClassFactoryTest, AskingIntoTheSlotOfTheLastReferenceKeepsTheFactory) {
-  for (const Guid* asked : {&kIMCClassFactory, &kIMCUnknown}) {
+  for (const Guid* asked : {&kIID_IMCClassFactory, &kIID_IMCUnknown}) {
     void* slot = nullptr;
-    ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &slot), kNoErr);
+    ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &slot), kNoErr);
     EXPECT_EQ(QueryInterface(slot, *asked, &slot), kNoErr);
     ASSERT_EQ(CanUnloadNow(), 1) << "the factory is alive";
     EXPECT_EQ(Release(slot), 0u) << "the slot held the one reference";
@@ -82,26 +82,28 @@ TEST_F(ClassFactoryTest, AskingIntoTheSlotOfTheLastReferenceKeepsTheFactory) {
 
 TEST_F(ClassFactoryTest, EntryPointWithAnInterfaceTheFactoryLacksKeepsNothing) {
   void* result = nullptr;
-  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIExDataExchanger, &result), kErrNoInterface);
+  EXPECT_EQ(GetClassObject(kCLSID_Modeler, kIID_IExDataExchanger, &result), kErrNoInterface);
   EXPECT_EQ(result, nullptr);
   EXPECT_EQ(CanUnloadNow(), 0);
 
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCUnknown, &result), kNoErr);
+  ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCUnknown, &result), kNoErr);
   EXPECT_EQ(Release(result), 0u);
 }
 
 TEST_F(ClassFactoryTest, NullResultAddressesCreateNothing) {
   uint64_t allocationsBefore = memory.Allocations();
-  EXPECT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, kNoResultAddress), kErrNoInterface);
+  EXPECT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, kNoResultAddress),
+            kErrNoInterface);
   EXPECT_EQ(memory.Allocations(), allocationsBefore) << "no factory was made";
 
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
+  ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &factory), kNoErr);
   allocationsBefore = memory.Allocations();
-  EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, kNoResultAddress),
-            kErrNoInterface);
   EXPECT_EQ(
-      CallSlot<int32_t>(factory, kCreateInstance, outer.Raw(), &kIMCUnknown, kNoResultAddress),
+      CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIID_IMCUnknown, kNoResultAddress),
+      kErrNoInterface);
+  EXPECT_EQ(
+      CallSlot<int32_t>(factory, kCreateInstance, outer.Raw(), &kIID_IMCUnknown, kNoResultAddress),
       kErrNoInterface);
   EXPECT_EQ(memory.Allocations(), allocationsBefore);
   EXPECT_EQ(outer.AddRefs() + outer.Releases() + outer.QueryInterfaces(), 0);
@@ -110,11 +112,12 @@ TEST_F(ClassFactoryTest, NullResultAddressesCreateNothing) {
 
 TEST_F(ClassFactoryTest, CreateInstanceWithAnInterfaceTheModelerLacksDestroysIt) {
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
+  ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &factory), kNoErr);
   for (void* outerObject : {kNoOuter, outer.Raw()}) {
     void* object = nullptr;
-    EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIChangeListener, &object),
-              kErrNoInterface);
+    EXPECT_EQ(
+        CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIID_IChangeListener, &object),
+        kErrNoInterface);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(LiveSinceStartUp(), 1u) << "only the factory";
   }
@@ -126,7 +129,7 @@ TEST_F(ClassFactoryTest, CreateInstanceWithAnInterfaceTheModelerLacksDestroysIt)
 }
 
 TEST_F(ClassFactoryTest, NewModelerHoldsOneReference) {
-  void* object = CreateModeler(kIMCUnknown);
+  void* object = CreateModeler(kIID_IMCUnknown);
   EXPECT_EQ(AddRef(object), 2u);
   EXPECT_EQ(Release(object), 1u);
   EXPECT_EQ(CanUnloadNow(), 1);
@@ -137,7 +140,7 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
   memory.FailAll(true);
   void* result = kUntouched;
   const CaughtException e =
-      CatchModuleException([&] { GetClassObject(kCLSIDModeler, kIMCClassFactory, &result); });
+      CatchModuleException([&] { GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &result); });
   EXPECT_TRUE(e.caught);
   EXPECT_EQ(e.error, kErrNullObject);
   EXPECT_EQ(e.file, "MCCountedPtrHelper.h");
@@ -148,10 +151,10 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
 
 TEST_F(ClassFactoryTest, NoMemoryForTheModelerCannotCreate) {
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
+  ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &factory), kNoErr);
   memory.FailAll(true);
   void* object = kUntouched;
-  EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIMCUnknown, &object),
+  EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, kNoOuter, &kIID_IMCUnknown, &object),
             kErrCannotCreate);
   EXPECT_EQ(object, kUntouched);
   EXPECT_EQ(Release(factory), 0u);
@@ -159,7 +162,7 @@ TEST_F(ClassFactoryTest, NoMemoryForTheModelerCannotCreate) {
 
 TEST_F(ClassFactoryTest, LockServerChangesNothing) {
   void* factory = nullptr;
-  ASSERT_EQ(GetClassObject(kCLSIDModeler, kIMCClassFactory, &factory), kNoErr);
+  ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &factory), kNoErr);
   hostsim::CallLog::Get().Clear();
   EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{1}), kNoErr);
   EXPECT_EQ(CallSlot<int32_t>(factory, kLockServer, uint8_t{0}), kNoErr);

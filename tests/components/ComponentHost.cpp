@@ -47,7 +47,8 @@ ComponentHostTest::CaughtException ComponentHostTest::CatchModuleException(
 
 void* ComponentHostTest::CreateModeler(const hostsim::Guid& iid, void* outerObject) {
   void* factory = nullptr;
-  EXPECT_EQ(GetClassObject(host::kCLSIDModeler, host::kIMCClassFactory, &factory), host::kNoErr);
+  EXPECT_EQ(GetClassObject(host::kCLSID_Modeler, host::kIID_IMCClassFactory, &factory),
+            host::kNoErr);
   void* object = nullptr;
   EXPECT_EQ(hostsim::CallSlot<int32_t>(factory, host::kCreateInstance, outerObject, &iid, &object),
             host::kNoErr);

@@ -13,6 +13,7 @@
 
 #include "hostsim/CallLog.h"
 #include "hostsim/ChangeChannel.h"
+#include "hostsim/ComponentIdentifiers.h"
 #include "hostsim/MemoryService.h"
 #include "hostsim/OuterObject.h"
 #include "hostsim/PluginLoader.h"
@@ -26,14 +27,8 @@ namespace host {
 using hostsim::Guid;
 
 // The identifiers as the host knows them.
-inline const Guid kIMCUnknown = hostsim::FromText("00000000-0000-0000-C000-000000000046");
-inline const Guid kIMCClassFactory = hostsim::FromText("00000001-0000-0000-C000-000000000046");
-inline const Guid kIExDataExchanger = hostsim::FromText("B295B680-3A02-101C-885F-04021C007002");
-inline const Guid kIMFExResponder = hostsim::FromText("787A5701-EB6F-11D1-AB25-00600815AD45");
-inline const Guid kI3DExModule = hostsim::FromText("45BFB0A0-BA0F-11CF-9909-00400522BFCC");
-inline const Guid kIChangeListener = hostsim::FromText("9AB72E24-D94F-11D1-A0D5-00AA00D307EB");
-inline const Guid kIMFResponder = hostsim::FromText("787A5705-EB6F-11D1-AB25-00600815AD45");
-inline const Guid kCLSIDModeler = hostsim::FromText("18C73002-9988-11CF-8B99-0020AF114785");
+using namespace hostsim::component_identifiers;
+
 // The modeler's class identifier with its last byte changed, and one nobody knows.
 inline const Guid kCLSIDModelerLastByte = hostsim::FromText("18C73002-9988-11CF-8B99-0020AF114786");
 inline const Guid kCLSIDUnknown = hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");

@@ -40,8 +40,8 @@ class ModelerTest : public ComponentHostTest {
 void SomeHostHandler() {}
 
 TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
-  void* unknown = CreateModeler(kIMCUnknown);
-  const Guid identities[] = {kIExDataExchanger, kIMFExResponder, kI3DExModule};
+  void* unknown = CreateModeler(kIID_IMCUnknown);
+  const Guid identities[] = {kIID_IExDataExchanger, kIID_IMFExResponder, kIID_I3DExModule};
   std::vector<char*> pointers{static_cast<char*>(unknown)};
   for (const Guid& iid : identities)
     pointers.push_back(static_cast<char*>(Interface(unknown, iid)));
@@ -55,13 +55,13 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
 
   // Every interface leads back to the same identity.
   for (char* from : pointers) {
-    void* back = Interface(from, kIMCUnknown);
+    void* back = Interface(from, kIID_IMCUnknown);
     EXPECT_EQ(back, unknown);
     Release(back);
   }
   HeldObject held("held");
   void* listener = held.Raw();
-  EXPECT_EQ(QueryInterface(unknown, kIChangeListener, &listener), kErrNoInterface);
+  EXPECT_EQ(QueryInterface(unknown, kIID_IChangeListener, &listener), kErrNoInterface);
   EXPECT_EQ(listener, nullptr);
   EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
 
@@ -77,11 +77,12 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
 // A host may ask for an interface into the very slot that holds its only reference to
 // the object: the old reference goes, the new one stays, and the object lives on.
 TEST_F(ModelerTest, AskingIntoTheSlotOfTheLastReferenceKeepsTheObject) {
-  const Guid identities[] = {kIMCUnknown, kIExDataExchanger, kIMFExResponder, kI3DExModule};
+  const Guid identities[] = {kIID_IMCUnknown, kIID_IExDataExchanger, kIID_IMFExResponder,
+                             kIID_I3DExModule};
   for (const Guid& held : identities) {
     for (const Guid& asked : identities) {
       void* slot = CreateModeler(held);
-      void* const identity = Interface(slot, kIMCUnknown);
+      void* const identity = Interface(slot, kIID_IMCUnknown);
       Release(identity);
       EXPECT_EQ(QueryInterface(slot, asked, &slot), kNoErr);
       ASSERT_EQ(CanUnloadNow(), 1) << "the object is alive";
@@ -102,33 +103,33 @@ struct ResultCase {
 };
 
 const ResultCase kResultDefaults[] = {
-    {"GetParameter", &kIExDataExchanger, 5, kErrNotImplemented},
-    {"SetParameter", &kIExDataExchanger, 6, kErrNotImplemented},
-    {"ExtensionDataChanged", &kIExDataExchanger, 8, kNoErr},
-    {"HandleEvent", &kIExDataExchanger, 9, kErrNotImplemented},
-    {"SimpleHandleEvent", &kIExDataExchanger, 10, kErrNotImplemented},
-    {"GetMiniPartID", &kIExDataExchanger, 13, 0},
-    {"OverridesMiniPartID", &kIExDataExchanger, 14, kErrNotImplemented},
-    {"InitComponent", &kIExDataExchanger, 15, kErrNotSupported},
-    {"CopyComponentExtraData", &kIExDataExchanger, 16, kErrNotSupported},
-    {"Receive", &kIMFExResponder, 3, kNoErr},
-    {"SelfMenuAction", &kIMFExResponder, 4, kNoErr},
-    {"SelfKeyDown", &kIMFExResponder, 6, kNoErr},
-    {"SelfToolAction", &kIMFExResponder, 8, kNoErr},
-    {"Hydrate", &kI3DExModule, 5, kNoErr},
-    {"Dehydrate", &kI3DExModule, 6, kNoErr},
-    {"Activate", &kI3DExModule, 7, kNoErr},
-    {"Deactivate", &kI3DExModule, 8, kNoErr},
-    {"Import", &kI3DExModule, 9, kErrNotImplemented},
-    {"BuildMenuBar", &kI3DExModule, 10, kNoErr},
-    {"WantsToBeInCurrentRoom", &kI3DExModule, 12, 1},
-    {"SubModuleClosedMainWindow", &kI3DExModule, 13, 1},
-    {"SubModuleAboutToBeDestroyed", &kI3DExModule, 14, kErrNotImplemented},
-    {"SubModuleAboutToBeHydrated", &kI3DExModule, 15, kErrNotImplemented},
-    {"HaveSubModuleActive", &kI3DExModule, 16, 0},
-    {"AboutToCloseMainWindow", &kI3DExModule, 17, kErrNotImplemented},
-    {"SavesInNativeFormat", &kI3DExModule, 18, 0},
-    {"IsToolBarActive", &kI3DExModule, 24, 1},
+    {"GetParameter", &kIID_IExDataExchanger, 5, kErrNotImplemented},
+    {"SetParameter", &kIID_IExDataExchanger, 6, kErrNotImplemented},
+    {"ExtensionDataChanged", &kIID_IExDataExchanger, 8, kNoErr},
+    {"HandleEvent", &kIID_IExDataExchanger, 9, kErrNotImplemented},
+    {"SimpleHandleEvent", &kIID_IExDataExchanger, 10, kErrNotImplemented},
+    {"GetMiniPartID", &kIID_IExDataExchanger, 13, 0},
+    {"OverridesMiniPartID", &kIID_IExDataExchanger, 14, kErrNotImplemented},
+    {"InitComponent", &kIID_IExDataExchanger, 15, kErrNotSupported},
+    {"CopyComponentExtraData", &kIID_IExDataExchanger, 16, kErrNotSupported},
+    {"Receive", &kIID_IMFExResponder, 3, kNoErr},
+    {"SelfMenuAction", &kIID_IMFExResponder, 4, kNoErr},
+    {"SelfKeyDown", &kIID_IMFExResponder, 6, kNoErr},
+    {"SelfToolAction", &kIID_IMFExResponder, 8, kNoErr},
+    {"Hydrate", &kIID_I3DExModule, 5, kNoErr},
+    {"Dehydrate", &kIID_I3DExModule, 6, kNoErr},
+    {"Activate", &kIID_I3DExModule, 7, kNoErr},
+    {"Deactivate", &kIID_I3DExModule, 8, kNoErr},
+    {"Import", &kIID_I3DExModule, 9, kErrNotImplemented},
+    {"BuildMenuBar", &kIID_I3DExModule, 10, kNoErr},
+    {"WantsToBeInCurrentRoom", &kIID_I3DExModule, 12, 1},
+    {"SubModuleClosedMainWindow", &kIID_I3DExModule, 13, 1},
+    {"SubModuleAboutToBeDestroyed", &kIID_I3DExModule, 14, kErrNotImplemented},
+    {"SubModuleAboutToBeHydrated", &kIID_I3DExModule, 15, kErrNotImplemented},
+    {"HaveSubModuleActive", &kIID_I3DExModule, 16, 0},
+    {"AboutToCloseMainWindow", &kIID_I3DExModule, 17, kErrNotImplemented},
+    {"SavesInNativeFormat", &kIID_I3DExModule, 18, 0},
+    {"IsToolBarActive", &kIID_I3DExModule, 24, 1},
 };
 
 // Operations that answer nothing and must do nothing.
@@ -139,14 +140,14 @@ struct VoidCase {
 };
 
 const VoidCase kVoidDefaults[] = {
-    {"SelfPrepareMenus", &kIMFExResponder, 5},
-    {"SelfKeyUp", &kIMFExResponder, 7},
-    {"AddTools", &kI3DExModule, 20},
-    {"DocumentAttached", &kI3DExModule, 25},
+    {"SelfPrepareMenus", &kIID_IMFExResponder, 5},
+    {"SelfKeyUp", &kIID_IMFExResponder, 7},
+    {"AddTools", &kIID_I3DExModule, 20},
+    {"DocumentAttached", &kIID_I3DExModule, 25},
 };
 
 TEST_F(ModelerTest, TableDefaultsCallNobody) {
-  void* modeler = CreateModeler(kIMCUnknown);
+  void* modeler = CreateModeler(kIID_IMCUnknown);
   CallLog::Get().Clear();
   for (const ResultCase& c : kResultDefaults) {
     void* table = Interface(modeler, *c.iid);
@@ -165,8 +166,8 @@ TEST_F(ModelerTest, TableDefaultsCallNobody) {
 }
 
 TEST_F(ModelerTest, ModelerAnswers) {
-  void* exchanger = CreateModeler(kIExDataExchanger);
-  void* module = Interface(exchanger, kI3DExModule);
+  void* exchanger = CreateModeler(kIID_IExDataExchanger);
+  void* module = Interface(exchanger, kIID_I3DExModule);
   EXPECT_EQ(CallSlot<int16_t>(exchanger, kGetResID), 999);
   EXPECT_EQ(CallSlot<uint32_t>(exchanger, kGetParamsBufferSize), 0u);
   EXPECT_EQ(CallSlot<void*>(exchanger, kGetExtensionDataBuffer), nullptr);
@@ -192,10 +193,10 @@ TEST_F(ModelerTest, ModelerAnswers) {
 }
 
 TEST_F(ModelerTest, OutParameterDefaults) {
-  void* modeler = CreateModeler(kIMCUnknown);
-  void* exchanger = Interface(modeler, kIExDataExchanger);
-  void* responderExtension = Interface(modeler, kIMFExResponder);
-  void* module = Interface(modeler, kI3DExModule);
+  void* modeler = CreateModeler(kIID_IMCUnknown);
+  void* exchanger = Interface(modeler, kIID_IExDataExchanger);
+  void* responderExtension = Interface(modeler, kIID_IMFExResponder);
+  void* module = Interface(modeler, kIID_I3DExModule);
 
   // Clone and GetToolDropCandidate empty their slot, releasing what it held; a null slot
   // address is tolerated.
@@ -254,7 +255,7 @@ TEST_F(ModelerTest, OutParameterDefaults) {
 }
 
 TEST_F(ModelerTest, RegistersOnceAndUnregistersTheSameListener) {
-  void* module = CreateModeler(kI3DExModule);
+  void* module = CreateModeler(kIID_I3DExModule);
   EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   EXPECT_EQ(Calls(), std::vector<std::string>{}) << "Destroy before Initialize";
 
@@ -286,7 +287,7 @@ TEST_F(ModelerTest, RegistersOnceAndUnregistersTheSameListener) {
 }
 
 TEST_F(ModelerTest, ReleasedWhileRegisteredUnregistersFirst) {
-  void* module = CreateModeler(kI3DExModule);
+  void* module = CreateModeler(kIID_I3DExModule);
   ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kNoErr);
   CallLog::Get().Clear();
   EXPECT_EQ(Release(module), 0u);
@@ -298,7 +299,7 @@ TEST_F(ModelerTest, ReleasedWhileRegisteredUnregistersFirst) {
 }
 
 TEST_F(ModelerTest, InitializeWithoutAChannelThrowsAndRegistersNothing) {
-  void* module = CreateModeler(kI3DExModule);
+  void* module = CreateModeler(kIID_I3DExModule);
   RefuseChangeChannel();
   for (int attempt = 0; attempt < 2; ++attempt) {
     const CaughtException e =
@@ -322,7 +323,7 @@ class ModelerWithout3DUtilitiesTest : public ModelerTest {
 };
 
 TEST_F(ModelerWithout3DUtilitiesTest, InitializeThrows) {
-  void* module = CreateModeler(kI3DExModule);
+  void* module = CreateModeler(kIID_I3DExModule);
   const CaughtException e =
       CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
   EXPECT_EQ(e.error, kErrFailed);
@@ -331,7 +332,7 @@ TEST_F(ModelerWithout3DUtilitiesTest, InitializeThrows) {
 }
 
 TEST_F(ModelerTest, CountUnderflowReachesTheHostAsAnException) {
-  void* modeler = CreateModeler(kIMCUnknown);
+  void* modeler = CreateModeler(kIID_IMCUnknown);
   // A count already at zero under a live object, as after one Release too many.
   int32_t* count = reinterpret_cast<int32_t*>(static_cast<char*>(modeler) + kRefCountOffset);
   ASSERT_EQ(*count, 1);
@@ -347,7 +348,7 @@ TEST_F(ModelerTest, CountUnderflowReachesTheHostAsAnException) {
 }
 
 TEST_F(ModelerTest, FirstResponderNotAggregatedCallsNobody) {
-  void* responderExtension = CreateModeler(kIMFExResponder);
+  void* responderExtension = CreateModeler(kIID_IMFExResponder);
   CallLog::Get().Clear();
   CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1});
   EXPECT_EQ(Calls(), std::vector<std::string>{});
@@ -356,7 +357,7 @@ TEST_F(ModelerTest, FirstResponderNotAggregatedCallsNobody) {
 
 TEST_F(ModelerTest, FirstResponderTellsTheOuterObjectsResponder) {
   outer.AnswerResponder(&responder);
-  void* responderExtension = CreateModeler(kIMFExResponder, outer.Raw());
+  void* responderExtension = CreateModeler(kIID_IMFExResponder, outer.Raw());
   CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1});
   CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{0});
   EXPECT_EQ(responder.Notifications(), (std::vector<uint8_t>{1, 0}));
@@ -371,7 +372,7 @@ TEST_F(ModelerTest, FirstResponderTellsTheOuterObjectsResponder) {
 }
 
 TEST_F(ModelerTest, AggregatedUnderAnOuterObject) {
-  void* inner = CreateModeler(kIExDataExchanger, outer.Raw());
+  void* inner = CreateModeler(kIID_IExDataExchanger, outer.Raw());
   // CreateInstance took one reference on the outer object and gave it back.
   EXPECT_EQ(outer.AddRefs(), 1);
   EXPECT_EQ(outer.Releases(), 1);
@@ -383,9 +384,9 @@ TEST_F(ModelerTest, AggregatedUnderAnOuterObject) {
   EXPECT_EQ(Release(inner), 1u);
   const int asked = outer.QueryInterfaces();
   void* result = nullptr;
-  EXPECT_EQ(QueryInterface(inner, kIChangeListener, &result), kErrNoInterface);
+  EXPECT_EQ(QueryInterface(inner, kIID_IChangeListener, &result), kErrNoInterface);
   EXPECT_EQ(outer.QueryInterfaces(), asked + 1);
-  void* identity = Interface(inner, kIMCUnknown);
+  void* identity = Interface(inner, kIID_IMCUnknown);
   EXPECT_NE(identity, outer.Raw());
   EXPECT_EQ(outer.AddRefs(), 3) << "the identity's reference is counted by the outer object";
   EXPECT_EQ(Release(identity), 1u);

@@ -4,27 +4,13 @@
 
 #include <string>
 
+#include "hostsim/ComponentIdentifiers.h"
 #include "hostsim/RawObject.h"
 
 namespace mchost {
 
 // Identifiers, the host's own values.
-inline const hostsim::Guid kIID_IMCUnknown =
-    hostsim::FromText("00000000-0000-0000-C000-000000000046");
-inline const hostsim::Guid kIID_IMCClassFactory =
-    hostsim::FromText("00000001-0000-0000-C000-000000000046");
-inline const hostsim::Guid kIID_IExDataExchanger =
-    hostsim::FromText("B295B680-3A02-101C-885F-04021C007002");
-inline const hostsim::Guid kIID_IMFExResponder =
-    hostsim::FromText("787A5701-EB6F-11D1-AB25-00600815AD45");
-inline const hostsim::Guid kIID_I3DExModule =
-    hostsim::FromText("45BFB0A0-BA0F-11CF-9909-00400522BFCC");
-inline const hostsim::Guid kIID_IMFResponder =
-    hostsim::FromText("787A5705-EB6F-11D1-AB25-00600815AD45");
-inline const hostsim::Guid kIID_IChangeListener =
-    hostsim::FromText("9AB72E24-D94F-11D1-A0D5-00AA00D307EB");
-inline const hostsim::Guid kCLSID_Modeler =
-    hostsim::FromText("18C73002-9988-11CF-8B99-0020AF114785");
+using namespace hostsim::component_identifiers;
 
 // The name of a known identifier ("IID_IExDataExchanger", "IShUtilities" for a host
 // service), or its text.
