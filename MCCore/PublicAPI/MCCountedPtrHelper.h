@@ -139,7 +139,9 @@ static_assert(sizeof(TMCSmartPtr<IMCUnknown>) == sizeof(void*));
 
 // The answer of a QueryInterface that knows the identifier: empties the result slot,
 // stores `object` with one new reference and answers 0. A null result address gets
-// kErrNoInterface: nothing is stored and no reference taken.
+// kErrNoInterface: nothing is stored and no reference taken. An object derived from
+// TBasicUnknown answers through its AnswerInterface, which keeps the object alive while
+// the slot's old reference, possibly its last, is given back.
 template <class T>
 inline MCErr MCAnswerInterface(void** result, T* object) {
   if (!result) return kErrNoInterface;

@@ -25,7 +25,6 @@ Calls Without(Calls calls, const std::string& call) {
   return calls;
 }
 
-// The clean-up's releases, in order.
 const Calls kCleanUpReleases =
     ReleasesOf({hostsim::kCleanUpOrder.begin(), hostsim::kCleanUpOrder.end()});
 
