@@ -19,11 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() < 0 ? 0 : static_cast<int>(left.count());
-}
-
 void Store(ChildResult& result, int status) {
   if (WIFSIGNALED(status)) {
     result.end = ChildResult::End::kSignalled;
@@ -68,7 +63,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   bool open = true;
   while (open) {
     pollfd watch{channel[0], POLLIN, 0};
-    int ready = poll(&watch, 1, MillisecondsLeft(deadline));
+    int ready = poll(&watch, 1, static_cast<int>(MillisecondsLeft(deadline)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;  // the deadline passed
     char buffer[4096];

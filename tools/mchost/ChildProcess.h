@@ -2,6 +2,7 @@
 // so that a plug-in that crashes or hangs in a scenario is reported, not fatal.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct ChildResult {
 // it when it has not ended after `timeoutMs`. Standard error is passed through.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      unsigned timeoutMs);
+
+// The whole milliseconds left until `deadline`, 0 once it has passed: the watchdog's wait.
+unsigned MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
 
 // Makes this process a scenario's child: it does not outlive mchost, and a crash ends
 // it at once (on Windows with the exception's code, instead of starting a debugger).

@@ -12,11 +12,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-DWORD MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() < 0 ? 0 : static_cast<DWORD>(left.count());
-}
-
 // One argument of a command line, quoted so that the C runtime's parser gives it back.
 std::string Quote(const std::string& argument) {
   std::string quoted = "\"";

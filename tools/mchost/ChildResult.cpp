@@ -5,6 +5,12 @@
 
 namespace mchost {
 
+unsigned MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() < 0 ? 0 : static_cast<unsigned>(left.count());
+}
+
 std::string ChildResult::Describe(unsigned timeoutMs) const {
   switch (end) {
     case End::kExited:
