@@ -17,7 +17,7 @@ class AllocationSweep : public HostConversation, public ::testing::WithParamInte
 TEST_P(AllocationSweep, KthAllocationFails) {
   const uint64_t k = GetParam();
   FailAllocation(k);
-  EXPECT_EQ(StartUp(shell.Raw()), kOk);
+  EXPECT_EQ(StartUp(shell.Raw()), kNoErr);
   // The first two allocations are the critical sections: one without memory stays null.
   EXPECT_EQ(memory.Live().size(), k <= 2 ? 1u : 2u);
   Serve();
@@ -31,7 +31,7 @@ using AllocationSweepBound = HostConversation;
 
 // The sweep reaches every allocation the conversation makes, and no further.
 TEST_F(AllocationSweepBound, CoversEveryAllocation) {
-  EXPECT_EQ(StartUp(shell.Raw()), kOk);
+  EXPECT_EQ(StartUp(shell.Raw()), kNoErr);
   Serve();
   Finish();
   EXPECT_EQ(memory.Allocations(), kConversationAllocations);

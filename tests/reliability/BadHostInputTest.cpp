@@ -78,7 +78,7 @@ class BadHostInput : public HostConversation {
 TEST_F(BadHostInput, NullShell) {
   WithoutMemory();
   Without3DUtilities();
-  EXPECT_EQ(StartUp(nullptr), kOk);
+  EXPECT_EQ(StartUp(nullptr), kNoErr);
   Serve();
   Finish();
   EXPECT_EQ(ModuleCallsToTheHost(), std::vector<std::string>{});
@@ -86,7 +86,7 @@ TEST_F(BadHostInput, NullShell) {
 
 TEST_F(BadHostInput, NoChangeChannel) {
   WithoutChangeChannel();
-  EXPECT_EQ(StartUp(shell.Raw()), kOk);
+  EXPECT_EQ(StartUp(shell.Raw()), kNoErr);
   Serve();
   Finish();
 }
@@ -97,7 +97,7 @@ TEST_P(RefusedService, StartsUpAndServesWithoutIt) {
   const std::string name = kServiceTable[GetParam()].name;
   shell.Refuse(name);
   Lacks(name);
-  EXPECT_EQ(StartUp(shell.Raw()), kOk);
+  EXPECT_EQ(StartUp(shell.Raw()), kNoErr);
   Serve();
   Finish();
 }
@@ -165,16 +165,16 @@ std::vector<NullResultCase> NullResultCases() {
        [](const Objects& o) {
          return o.plugin->MCDllGetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, nullptr);
        },
-       kNoInterface},
+       kErrNoInterface},
       {"GetClassObjectUnknown", false,
        [](const Objects& o) {
          return o.plugin->MCDllGetClassObject(kCLSIDUnknown, kIID_IMCUnknown, nullptr);
        },
-       kNoInterface},
+       kErrNoInterface},
       {"Clone", false,
        [](const Objects& o) {
          CallSlot<void>(o.data, kClone, static_cast<void*>(nullptr), static_cast<void*>(nullptr));
-         return kOk;
+         return kNoErr;
        },
        std::nullopt},
       {"GetToolDropCandidate", false,
@@ -182,7 +182,7 @@ std::vector<NullResultCase> NullResultCases() {
          return CallSlot<int32_t>(o.responder, kGetToolDropCandidate, static_cast<void*>(nullptr),
                                   0, static_cast<void*>(nullptr));
        },
-       kOk},
+       kNoErr},
       {"GetIndirectToolAction", false,
        [](const Objects& o) {
          int tool = 7;
@@ -193,7 +193,7 @@ std::vector<NullResultCase> NullResultCases() {
                                point, 0, static_cast<void*>(nullptr));
          return tool == 7 ? answer : -1;
        },
-       kOk},
+       kNoErr},
       {"GetDefaultPropertiesClient", false,
        [](const Objects& o) {
          return CallSlot<int32_t>(o.module, kGetDefaultPropertiesClient,
@@ -204,7 +204,7 @@ std::vector<NullResultCase> NullResultCases() {
   for (const hostsim::Guid* iid : {&kIID_IMCUnknown, &kIID_IMCClassFactory, &kCLSIDUnknown}) {
     cases.push_back({"FactoryQueryInterface", false,
                      [iid](const Objects& o) { return QueryInterface(o.factory, *iid, nullptr); },
-                     kNoInterface});
+                     kErrNoInterface});
   }
   for (bool aggregated : {false, true}) {
     for (const hostsim::Guid& iid : kModelerIdentities) {
@@ -212,10 +212,10 @@ std::vector<NullResultCase> NullResultCases() {
                        [iid, aggregated](const Objects& o) {
                          return CreateInstance(o, aggregated ? o.outer : nullptr, iid);
                        },
-                       kNoInterface});
+                       kErrNoInterface});
       cases.push_back({"ModelerQueryInterface", aggregated,
                        [iid](const Objects& o) { return QueryInterface(o.modeler, iid, nullptr); },
-                       kNoInterface});
+                       kErrNoInterface});
     }
   }
   return cases;
@@ -226,7 +226,7 @@ class NullResultAddress : public BadHostInput,
 
 TEST_P(NullResultAddress, AnswersAndKeepsNothing) {
   const NullResultCase& c = GetParam();
-  ASSERT_EQ(StartUp(shell.Raw()), kOk);
+  ASSERT_EQ(StartUp(shell.Raw()), kNoErr);
   Objects o;
   o.plugin = &plugin;
   o.outer = outer.Raw();
@@ -234,9 +234,9 @@ TEST_P(NullResultAddress, AnswersAndKeepsNothing) {
   ASSERT_NE(o.factory, nullptr);
   o.modeler = MakeModeler(o.factory, c.aggregated ? outer.Raw() : nullptr);
   ASSERT_NE(o.modeler, nullptr);
-  ASSERT_EQ(QueryInterface(o.modeler, kIID_IExDataExchanger, &o.data), kOk);
-  ASSERT_EQ(QueryInterface(o.modeler, kIID_IMFExResponder, &o.responder), kOk);
-  ASSERT_EQ(QueryInterface(o.modeler, kIID_I3DExModule, &o.module), kOk);
+  ASSERT_EQ(QueryInterface(o.modeler, kIID_IExDataExchanger, &o.data), kNoErr);
+  ASSERT_EQ(QueryInterface(o.modeler, kIID_IMFExResponder, &o.responder), kNoErr);
+  ASSERT_EQ(QueryInterface(o.modeler, kIID_I3DExModule, &o.module), kNoErr);
   const int outerCalls = outer.QueryInterfaces() + outer.AddRefs() + outer.Releases();
   const size_t live = LiveSinceStartUp();
 
@@ -287,7 +287,7 @@ class RefCountUnderflow : public BadHostInput,
 
 TEST_P(RefCountUnderflow, ReachesTheHostAndTheObjectLives) {
   const UnderflowCase& c = GetParam();
-  ASSERT_EQ(StartUp(shell.Raw()), kOk);
+  ASSERT_EQ(StartUp(shell.Raw()), kNoErr);
   void* factory = MakeFactory(kCLSID_Modeler);
   ASSERT_NE(factory, nullptr);
   void* identity = nullptr;
@@ -295,17 +295,17 @@ TEST_P(RefCountUnderflow, ReachesTheHostAndTheObjectLives) {
     identity = MakeModeler(factory, nullptr);
     ASSERT_NE(identity, nullptr);
   } else {
-    ASSERT_EQ(QueryInterface(factory, kIID_IMCUnknown, &identity), kOk);
+    ASSERT_EQ(QueryInterface(factory, kIID_IMCUnknown, &identity), kNoErr);
   }
   void* through = nullptr;
-  ASSERT_EQ(QueryInterface(identity, *c.iid, &through), kOk);
+  ASSERT_EQ(QueryInterface(identity, *c.iid, &through), kNoErr);
   auto* count = reinterpret_cast<int32_t*>(static_cast<char*>(identity) + kRefCountOffset);
   const int32_t held = *count;
 
   *count = 0;
   const std::optional<ModuleError> error = CatchModuleError([&] { Release(through); });
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->error, kRefCountUnderflow);
+  EXPECT_EQ(error->error, kErrRefCountUnderflow);
   EXPECT_EQ(error->file, std::nullopt);
   EXPECT_EQ(error->line, 0);
   EXPECT_EQ(*count, -1) << "the lowered count stays";
@@ -338,7 +338,7 @@ TEST_F(BadHostInput, CleanUpBeforeStartUp) {
   EXPECT_EQ(ModuleCallsToTheHost(), std::vector<std::string>{});
   {
     const LeakCheckPause neverEnded;
-    EXPECT_EQ(StartUp(shell.Raw()), kOk);
+    EXPECT_EQ(StartUp(shell.Raw()), kNoErr);
   }
   Serve();
   EXPECT_EQ(CanUnloadNow(), 0);
@@ -361,14 +361,14 @@ class CleanUpWhileAlive : public BadHostInput, public ::testing::WithParamInterf
 
 TEST_P(CleanUpWhileAlive, ThenTheirRelease) {
   const bool destroyFirst = GetParam();
-  ASSERT_EQ(StartUp(shell.Raw()), kOk);
+  ASSERT_EQ(StartUp(shell.Raw()), kNoErr);
   void* factory = MakeFactory(kCLSID_Modeler);
   ASSERT_NE(factory, nullptr);
   void* modeler = MakeModeler(factory, nullptr);
   ASSERT_NE(modeler, nullptr);
   void* module = nullptr;
-  ASSERT_EQ(QueryInterface(modeler, kIID_I3DExModule, &module), kOk);
-  ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, nullptr), kOk);
+  ASSERT_EQ(QueryInterface(modeler, kIID_I3DExModule, &module), kNoErr);
+  ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, nullptr), kNoErr);
   const auto held = memory.Live();
 
   EXPECT_EQ(CleanUp(), 0);
@@ -377,7 +377,7 @@ TEST_P(CleanUpWhileAlive, ThenTheirRelease) {
     EXPECT_EQ(service->RefCount(), 1) << service->Name();
 
   if (destroyFirst) {
-    EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+    EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   }
   EXPECT_EQ(Release(module), 1u);
   EXPECT_EQ(Release(modeler), 0u);

@@ -72,7 +72,7 @@ void HostConversation::Serve() {
     void* lacking = nullptr;
     const int32_t answer =
         CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIID_IChangeListener, &lacking);
-    EXPECT_EQ(answer, MemoryRefusedSince(before) ? kCannotCreate : kNoInterface);
+    EXPECT_EQ(answer, MemoryRefusedSince(before) ? kErrCannotCreate : kErrNoInterface);
     EXPECT_EQ(lacking, nullptr);
     EXPECT_EQ(Release(factory), 0u);
   }
@@ -81,7 +81,7 @@ void HostConversation::Serve() {
     const uint64_t before = memory.Allocations();
     void* object = HeldReference();
     EXPECT_EQ(CallSlot<int32_t>(factory, kCreateInstance, nullptr, &kIID_IMCUnknown, &object),
-              kCannotCreate);
+              kErrCannotCreate);
     DropHeldReference(object);
     EXPECT_EQ(memory.Allocations(), before);
     EXPECT_EQ(Release(factory), 0u);
@@ -131,21 +131,21 @@ size_t HostConversation::LiveSinceStartUp() const {
 void* HostConversation::MakeFactory(const hostsim::Guid& classId) {
   const uint64_t before = memory.Allocations();
   void* factory = HeldReference();
-  int32_t answer = kOk;
+  int32_t answer = kNoErr;
   const std::optional<ModuleError> error =
       CatchModuleError([&] { answer = GetClassObject(classId, kIID_IMCClassFactory, &factory); });
   if (MemoryRefusedSince(before)) {
     EXPECT_TRUE(error.has_value()) << "no memory for the factory, yet no exception";
     if (error) {
-      EXPECT_EQ(error->error, kNullObject);
+      EXPECT_EQ(error->error, kErrNullObject);
       EXPECT_EQ(error->line, 166);
     }
     DropHeldReference(factory);
     return nullptr;
   }
   EXPECT_FALSE(error.has_value()) << "exception " << (error ? error->error : 0);
-  EXPECT_EQ(answer, kOk);
-  if (error || answer != kOk || !factory || factory == held_.Raw()) return nullptr;
+  EXPECT_EQ(answer, kNoErr);
+  if (error || answer != kNoErr || !factory || factory == held_.Raw()) return nullptr;
   return factory;
 }
 
@@ -155,37 +155,37 @@ void* HostConversation::MakeModeler(void* factory, void* outerObject) {
   const int32_t answer =
       CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIID_IMCUnknown, &modeler);
   if (MemoryRefusedSince(before)) {
-    EXPECT_EQ(answer, kCannotCreate);
+    EXPECT_EQ(answer, kErrCannotCreate);
     DropHeldReference(modeler);
     return nullptr;
   }
-  EXPECT_EQ(answer, kOk);
-  if (answer != kOk || !modeler || modeler == held_.Raw()) return nullptr;
+  EXPECT_EQ(answer, kNoErr);
+  if (answer != kNoErr || !modeler || modeler == held_.Raw()) return nullptr;
   return modeler;
 }
 
 void HostConversation::UseModeler(void* modeler) {
   void* module = nullptr;
   void* data = nullptr;
-  ASSERT_EQ(QueryInterface(modeler, kIID_I3DExModule, &module), kOk);
-  ASSERT_EQ(QueryInterface(modeler, kIID_IExDataExchanger, &data), kOk);
+  ASSERT_EQ(QueryInterface(modeler, kIID_I3DExModule, &module), kNoErr);
+  ASSERT_EQ(QueryInterface(modeler, kIID_IExDataExchanger, &data), kNoErr);
 
-  int32_t answer = kOk;
+  int32_t answer = kNoErr;
   const std::optional<ModuleError> error =
       CatchModuleError([&] { answer = CallSlot<int32_t>(module, kInitialize, nullptr); });
   if (threeDOffered_ && channelOffered_) {
     EXPECT_FALSE(error.has_value()) << "exception " << (error ? error->error : 0);
-    EXPECT_EQ(answer, kOk);
+    EXPECT_EQ(answer, kNoErr);
     EXPECT_EQ(channel.Added().size(), channel.Removed().size() + 1) << "not registered";
   } else {
     EXPECT_TRUE(error.has_value()) << "no change channel, yet no exception";
     if (error) {
-      EXPECT_EQ(error->error, kFailed);
+      EXPECT_EQ(error->error, kErrFailed);
       EXPECT_EQ(error->line, 132);
     }
   }
   EXPECT_EQ(CallSlot<int16_t>(data, kGetResID), 999);
-  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kOk);
+  EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);
   Release(data);
   Release(module);
 }

@@ -24,6 +24,7 @@
 #include "hostsim/OuterObject.h"
 #include "hostsim/PluginLoader.h"
 #include "hostsim/RawObject.h"
+#include "hostsim/ResultCodes.h"
 #include "hostsim/Shell.h"
 #include "tools/mchost/ComponentInterfaces.h"
 
@@ -46,12 +47,7 @@ inline const hostsim::Guid kCLSIDUnknown =
     hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");
 
 // Result codes as the host reads them.
-constexpr int32_t kOk = 0;
-constexpr int32_t kNullObject = static_cast<int32_t>(0x80010002);
-constexpr int32_t kFailed = static_cast<int32_t>(0x80010005);
-constexpr int32_t kNoInterface = static_cast<int32_t>(0x80014002);
-constexpr int32_t kCannotCreate = static_cast<int32_t>(0x8001FFFF);
-constexpr int32_t kRefCountUnderflow = static_cast<int32_t>(0xFFFFFFFE);
+using namespace hostsim::result_codes;
 
 // IMCUnknown's operations, called by slot.
 inline int32_t QueryInterface(void* object, const hostsim::Guid& iid, void** result) {
