@@ -1,6 +1,8 @@
 // TBasicUnknown: the reference-counted base of every object handed to the host.
 #pragma once
 
+#include <type_traits>
+
 #include "IMCUnknown.h"
 #include "MCCountedPtrHelper.h"
 #include "MCObject.h"
@@ -55,8 +57,14 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
   // answer of kReleaseDestroysInner destroys the object. Otherwise the count falls by
   // one; at 0 the object is destroyed and 0 returned; below 0 TMCException
   // kErrRefCountUnderflow is thrown and the object lives on with the lowered count.
+  //
+  // Called with `this` from the Release that the concrete class itself declares, so that
+  // the object is destroyed as the type it was created as.
   template <class TConcrete>
   static uint32_t ReleaseAs(TConcrete* object) {
+    static_assert(std::is_same_v<decltype(&TConcrete::Release), uint32_t (TConcrete::*)()>,
+                  "ReleaseAs(this) belongs in the Release of the concrete class itself: "
+                  "write `uint32_t Release() override { return ReleaseAs(this); }` there");
     TBasicUnknown* self = object;
     if (self->fOuterUnknown) {
       const uint32_t answer = self->fOuterUnknown->Release();
@@ -90,7 +98,8 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
 
   template <class TConcrete>
   static void Destroy(TConcrete* object) {
-    object->~TConcrete();
+    // Qualified, so that no virtual destructor is looked for: ReleaseAs names the type.
+    object->TConcrete::~TConcrete();
     TMCObject::operator delete(object);
   }
 };

@@ -15,7 +15,7 @@ class TBasicDataExchanger : public TBasicUnknown, public IExDataExchanger {
     return TBasicUnknown::QueryInterface(iid, result);
   }
   uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
-  uint32_t Release() override = 0;
+  uint32_t Release() override = 0;  // add: uint32_t Release() override { return ReleaseAs(this); }
 
   // Makes no copy: empties *result (a null result address is tolerated).
   void Clone(IExDataExchanger** result, IMCUnknown* outer) override;

@@ -29,9 +29,10 @@ class TBasicModule : public TBasicDataExchanger,
   // IChangeListener is never handed out: the host gets it only by registration.
   MCErr QueryInterface(const MCGUID& iid, void** result) override;
   uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
-  // Reached only when a derived module supplies no Release, or while only the base part
-  // of the object exists: always throws TMCException kErrFailed.
-  uint32_t Release() override;
+  // Abstract, so that a module without a Release of its own does not compile; the
+  // compiler's note shows this line. The body is reached only by naming it, and always
+  // throws TMCException kErrFailed.
+  uint32_t Release() override = 0;  // add: uint32_t Release() override { return ReleaseAs(this); }
 
   void* GetExtensionDataBuffer() override;  // null
 

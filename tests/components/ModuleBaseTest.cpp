@@ -5,10 +5,11 @@
 
 namespace {
 
-// A module that supplies what the base leaves abstract but no Release, and counts the
-// calls of its menu-bar hook, whose answer is ignored.
+// A module that supplies what the base leaves abstract, reaches the base's own Release
+// by name, and counts the calls of its menu-bar hook, whose answer is ignored.
 class TMenuModule : public TBasicModule {
  public:
+  uint32_t Release() override { return TBasicModule::Release(); }
   using TBasicModule::BuildMenuBar;
   MCErr BuildMenuBar() override {
     ++hookCalls;
