@@ -1,21 +1,40 @@
 # cmake --install: the framework as an SDK for plug-in authors. The public headers keep
 # their folders under include/mcframework, as the framework's own sources include them.
+# The windows preset installs the Windows package: the MinGW-w64 framework library with
+# what every plug-in DLL carries, mchost.exe, and the toolchain file (with the Wine
+# runner it names) that a plug-in project is configured with.
 include(CMakePackageConfigHelpers)
 
 set(MC_PACKAGE_DIR lib/cmake/MCFramework)
-foreach(folder MCCore/PublicAPI extension/PublicAPI binding constants)
+foreach(folder ${MC_PUBLIC_HEADER_FOLDERS})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION include/mcframework/${folder}
     FILES_MATCHING PATTERN "*.h")
 endforeach()
 install(TARGETS mcframework EXPORT MCFrameworkTargets ARCHIVE DESTINATION lib)
 install(TARGETS mchost EXPORT MCFrameworkTargets RUNTIME DESTINATION bin)
+# The project generator with what it fills in, and the sample plug-ins.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/sdk/new-plugin/mc-new-plugin DESTINATION bin)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/new-plugin/template/
+  DESTINATION share/mcframework/new-plugin PATTERN .clang-format EXCLUDE)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/samples/ DESTINATION share/mcframework/samples)
+if(WIN32)
+  install(TARGETS mcframework_dll EXPORT MCFrameworkTargets ARCHIVE DESTINATION lib)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/MCFrameworkToolchain.cmake DESTINATION ${MC_PACKAGE_DIR})
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/cmake/wine-run DESTINATION ${MC_PACKAGE_DIR})
+else()
+  install(FILES ${MC_PLUGIN_EXPORTS} DESTINATION ${MC_PACKAGE_DIR})
+endif()
 install(EXPORT MCFrameworkTargets NAMESPACE MC:: DESTINATION ${MC_PACKAGE_DIR})
 
+# The system the package was built for, which a plug-in project must build for too.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/MCFrameworkSystem.cmake
+  CONTENT "set(MC_FRAMEWORK_SYSTEM_NAME \"${CMAKE_SYSTEM_NAME}\")\n")
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/MCFrameworkConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES
   ${PROJECT_SOURCE_DIR}/cmake/MCFrameworkConfig.cmake
   ${PROJECT_SOURCE_DIR}/cmake/MCPlugin.cmake
   ${PROJECT_BINARY_DIR}/MCFrameworkConfigVersion.cmake
-  ${MC_PLUGIN_EXPORTS}
+  ${PROJECT_BINARY_DIR}/MCFrameworkSystem.cmake
   DESTINATION ${MC_PACKAGE_DIR})

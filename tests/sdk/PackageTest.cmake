@@ -1,22 +1,64 @@
-# Installs the framework package from the build in BUILD_DIR, builds the plug-in
-# author's project in SOURCE_DIR against it (out of the tree, with the build's compiler
-# and flags) and runs that project's tests, among them its mchost_add_test.
+# Installs the framework package from the build in BUILD_DIR, builds the plug-in author's
+# project in SOURCE_DIR against it (out of the tree, with the build's compiler and flags,
+# or with the package's own toolchain file for the Windows package), checks that the
+# plug-in exports exactly what the host binds (and, a DLL, imports from Windows alone),
+# and runs that project's tests, among them its mchost_add_test (mchost.exe under Wine
+# for the Windows package).
+#   -DPLUGIN=NAME  the plug-in the project builds   -DEXPORTS_MAP=FILE  what it exports
+#   -DWINDOWS=ON   the Windows package              -DOBJDUMP/-DNM      binutils to list
+#   -DGENERATE=NAME  instead of SOURCE_DIR, the project the package's generator makes
+include(${CMAKE_CURRENT_LIST_DIR}/SdkSteps.cmake)
+set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
+install_package(${BUILD_DIR} ${prefix})
+if(GENERATE)
+  set(SOURCE_DIR ${WORK_DIR}/${GENERATE})
+  step(${prefix}/bin/mc-new-plugin ${GENERATE} ${SOURCE_DIR})
+endif()
 
-function(step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}")
-  endif()
-endfunction()
-
-step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
-step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-  -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
-  -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+if(WINDOWS)
+  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${prefix}/lib/cmake/MCFramework/MCFrameworkToolchain.cmake)
+else()
+  set(toolchain -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+endif()
+step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR} ${toolchain}
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
   "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
   "-DCMAKE_SHARED_LINKER_FLAGS=${LINKER_FLAGS}")
 step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+
+# Exactly the names the host binds: those of the version script, of which a DLL exports
+# the entry points (C++ names, TMCException's type information, stay inside a PE image).
+file(STRINGS ${EXPORTS_MAP} expected REGEX "^ *[A-Za-z_0-9]+;$")
+list(TRANSFORM expected STRIP)
+list(TRANSFORM expected REPLACE ";$" "")
+if(WINDOWS)
+  list(FILTER expected EXCLUDE REGEX "^_Z")
+  execute_process(COMMAND ${OBJDUMP} -p ${WORK_DIR}/build/${PLUGIN}.dll
+    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [A-Za-z_0-9]+" exported "${listing}")
+  list(TRANSFORM exported REPLACE "^\t\\[ *[0-9]+\\] " "")
+else()
+  execute_process(COMMAND ${NM} -D --defined-only --format=just-symbols ${WORK_DIR}/build/${PLUGIN}.so
+    OUTPUT_VARIABLE exported COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" exported "${exported}")
+  list(FILTER exported EXCLUDE REGEX "^$")
+endif()
+list(SORT expected)
+list(SORT exported)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "${PLUGIN} exports [${exported}], the host binds [${expected}]")
+endif()
+# A DLL needs nothing beyond what Windows itself carries.
+if(WINDOWS)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imported "${listing}")
+  list(TRANSFORM imported REPLACE "DLL Name: " "")
+  list(REMOVE_ITEM imported KERNEL32.dll msvcrt.dll)
+  if(imported)
+    message(FATAL_ERROR "${PLUGIN}.dll imports from ${imported} beyond KERNEL32 and msvcrt")
+  endif()
+endif()
+
 step(${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure)
-message(STATUS "the author's plug-in builds on the installed package and passes mchost")
+message(STATUS "the author's plug-in builds on the installed package, exports what the "
+  "host binds and passes mchost")
