@@ -1,6 +1,6 @@
-#include "PublicAPI/BasicObjectFactory.h"
+#include "MCCore/BasicObjectFactory.h"
 
-#include "constants/Identifiers.h"
+#include "abi/Identifiers.h"
 
 MCErr TBasicObjectFactory::QueryInterface(const MCGUID& iid, void** result) {
   if (iid == IID_IMCClassFactory) return AnswerInterface<IMCClassFactory>(result, this);

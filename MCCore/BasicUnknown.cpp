@@ -1,3 +1,3 @@
-#include "PublicAPI/BasicUnknown.h"
+#include "MCCore/BasicUnknown.h"
 
 int32_t gBasicComRefCount = 0;

@@ -1,4 +1,4 @@
-#include "PublicAPI/MCCriticalSection.h"
+#include "MCCore/MCCriticalSection.h"
 
 TMCCriticalSection* NewCS() {
   // TMCObject's operator new answers null instead of throwing, so a refused allocation

@@ -1,4 +1,6 @@
-#include "PublicAPI/MCSMP.h"
+#include "MCCore/MCSMP.h"
+
+IShSMPUtilities* gShellSMPUtilities = nullptr;
 
 int32_t gNumberOfProcessors = 0;
 uintptr_t gTLSIndex = 0;

@@ -1,8 +1,7 @@
-// The system-dependent back of the multiprocessing state, on the POSIX stand-in for the
-// system's processor count.
-#include "PublicAPI/MCSMP.h"
-#include "binding/HostServices.h"
-#include "platform/posix/MultiprocessingServices.h"
+// The system-dependent back of the multiprocessing state, on the platform's processor
+// count.
+#include "MCCore/MCSMP.h"
+#include "platform/ProcessorCount.h"
 
 namespace {
 // The value at a host index address; `otherwise` when the host gives no address.

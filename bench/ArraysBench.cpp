@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/PublicAPI/IMCUnknown.h"
-#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/HostMemory.h"
+#include "MCCore/MCArray.h"
+#include "abi/IMCUnknown.h"
 #include "bench/MallocHost.h"
 #include "bench/Pair.h"
-#include "binding/HostMemory.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "MCCore/PublicAPI/MCMemory.h"
-#include "MCCore/PublicAPI/MCString.h"
+#include "MCCore/HostMemory.h"
+#include "MCCore/MCMemory.h"
+#include "MCCore/MCString.h"
 #include "bench/MallocHost.h"
 #include "bench/Pair.h"
-#include "binding/HostMemory.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The exported entry point through which the host obtains class factories.
 #pragma once
 
-#include "MCCore/PublicAPI/MCGUID.h"
-#include "MCCore/PublicAPI/MCTypes.h"
+#include "abi/MCGUID.h"
+#include "abi/MCTypes.h"
 
 extern "C" {
 // Makes a class factory for `classId` (any identifier gets one; the class is checked

@@ -4,8 +4,8 @@
 // same time as another entry point.
 #pragma once
 
-#include "MCCore/PublicAPI/IMCUnknown.h"
-#include "MCCore/PublicAPI/MCTypes.h"
+#include "abi/IMCUnknown.h"
+#include "abi/MCTypes.h"
 
 // Set by the first MCDllCleanUp and never cleared.
 extern MCBoolean gCleanUpHasBeenDone;

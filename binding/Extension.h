@@ -2,7 +2,7 @@
 // adds to the framework's start-up and clean-up.
 #pragma once
 
-#include "MCCore/PublicAPI/IMCUnknown.h"
+#include "abi/IMCUnknown.h"
 
 // Looks up the image services, then the 3D services, then runs Extension3DInit. Any
 // exception passes on to MCDllInit, which catches it.

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <span>
 
-#include "MCCore/PublicAPI/MCSMP.h"
-#include "constants/Identifiers.h"
+#include "MCCore/MCSMP.h"
+#include "abi/Identifiers.h"
 
 IShUtilities* gShellUtilities = nullptr;
 IShFileFormatUtilities* gFileFormatUtilities = nullptr;
 IShFileUtilities* gFileUtilities = nullptr;
 IShResourceUtilities* gResourceUtilities = nullptr;
-IShSMPUtilities* gShellSMPUtilities = nullptr;
 TMCCountedPtr<IShNetworkUtilities> gNetworkUtilities;
 IShDebugUtilities* gDebugUtilities = nullptr;
 IShSafeUtilities* gShSafeUtilities = nullptr;

@@ -2,19 +2,20 @@
 //
 // Each global is null at load; when set it holds exactly one reference, written by the
 // shell's QueryInterface straight into it. Clean-up releases each non-null global and
-// empties it. gMemoryUtilities is declared with the memory forwarding.
+// empties it. Two of them are the core's seams and are declared there: gMemoryUtilities
+// with the host memory, gShellSMPUtilities with the multiprocessing state.
 #pragma once
 
-#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
-#include "binding/HostInterfaces.h"
-#include "binding/HostMemory.h"
+#include "MCCore/HostMemory.h"
+#include "MCCore/MCCountedPtrHelper.h"
+#include "MCCore/MCSMP.h"
+#include "abi/HostInterfaces.h"
 
 // Looked up by InitSafeUtilities.
 extern IShUtilities* gShellUtilities;
 extern IShFileFormatUtilities* gFileFormatUtilities;
 extern IShFileUtilities* gFileUtilities;
 extern IShResourceUtilities* gResourceUtilities;
-extern IShSMPUtilities* gShellSMPUtilities;
 extern TMCCountedPtr<IShNetworkUtilities> gNetworkUtilities;
 extern IShDebugUtilities* gDebugUtilities;
 extern IShSafeUtilities* gShSafeUtilities;

@@ -1,16 +1,34 @@
-# cmake --install: the framework as an SDK for plug-in authors. The public headers keep
-# their folders under include/mcframework, as the framework's own sources include them.
-# The windows preset installs the Windows package: the MinGW-w64 framework library with
-# what every plug-in DLL carries, mchost.exe, and the toolchain file (with the Wine
-# runner it names) that a plug-in project is configured with.
+# cmake --install: the framework as an SDK for plug-in authors: the headers of the layers a
+# plug-in includes (MC_PUBLIC_HEADER_FOLDERS) under include/mcframework in their folders,
+# as the framework's own sources include them, and the libraries of every layer below the
+# plug-in. The binding's and this plug-in's own headers stay out: an author includes
+# neither. The windows preset installs the Windows package: the MinGW-w64 framework
+# libraries with what every plug-in DLL carries, mchost.exe, and the toolchain file (with
+# the Wine runner it names) that a plug-in project is configured with.
 include(CMakePackageConfigHelpers)
 
 set(MC_PACKAGE_DIR lib/cmake/MCFramework)
+# The headers of this build's platform folders go with the package; the other platform's,
+# the test hooks and the core's seam to its platform sources (which no header includes)
+# stay out. The recursive mutex's storage header goes beside the mutex's header.
+if(WIN32)
+  set(MC_OTHER_PLATFORM posix)
+else()
+  set(MC_OTHER_PLATFORM win)
+endif()
 foreach(folder ${MC_PUBLIC_HEADER_FOLDERS})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION include/mcframework/${folder}
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN ${MC_OTHER_PLATFORM} EXCLUDE
+    PATTERN "*ForTesting.h" EXCLUDE
+    PATTERN "MCStringOrder.h" EXCLUDE
+    PATTERN "RecursiveMutexStorage.h" EXCLUDE)
 endforeach()
-install(TARGETS mcframework EXPORT MCFrameworkTargets ARCHIVE DESTINATION lib)
+install(FILES ${PROJECT_SOURCE_DIR}/platform/${MC_PLATFORM}/RecursiveMutexStorage.h
+  DESTINATION include/mcframework/platform)
+get_target_property(MC_LAYER_LIBRARIES mcframework MC_LAYER_LIBRARIES)
+install(TARGETS mc_abi mcframework ${MC_LAYER_LIBRARIES}
+  EXPORT MCFrameworkTargets ARCHIVE DESTINATION lib)
 install(TARGETS mchost EXPORT MCFrameworkTargets RUNTIME DESTINATION bin)
 # The project generator with what it fills in, and the sample plug-ins.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/sdk/new-plugin/mc-new-plugin DESTINATION bin)

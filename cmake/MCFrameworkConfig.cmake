@@ -1,5 +1,7 @@
 # The framework as an installed package: find_package(MCFramework) gives
-#   MC::mcframework    the framework library with its public headers
+#   MC::mcframework    the framework with its public headers: every layer below a plug-in
+#   MC::mc_abi, MC::mc_platform, MC::mc_core, MC::mc_binding, MC::mc_extension
+#                      its layers, each naming the layers it uses
 #   MC::mchost         the host simulator and plug-in validator
 #   mc_add_plugin      builds a plug-in of the host on the framework
 #   mchost_add_test    registers an mchost run of a plug-in as a CTest test

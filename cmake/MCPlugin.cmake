@@ -1,6 +1,7 @@
 # Helpers for building and validating plug-ins of the host on the framework. Used in
 # this tree and by the installed package (MCFrameworkConfig.cmake), which set:
-#   MC_FRAMEWORK_TARGET      the framework library target (mcframework, MC::mcframework)
+#   MC_FRAMEWORK_TARGET      the framework target (mcframework, MC::mcframework), whose
+#                            property MC_LAYER_LIBRARIES names its layers' libraries
 #   MC_FRAMEWORK_DLL_TARGET  Windows: what every plug-in DLL carries besides the framework
 #                            (mcframework_dll, MC::mcframework_dll)
 #   MC_PLUGIN_EXPORTS        ELF: the linker version script listing what a plug-in exports
@@ -21,11 +22,9 @@ function(mc_add_plugin target)
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  mc_link_framework(${target})
   if(WIN32)
     # The entry points are marked for export in the framework; nothing else is.
-    target_link_libraries(${target} PRIVATE
-      $<LINK_LIBRARY:WHOLE_ARCHIVE,${MC_FRAMEWORK_TARGET}>
-      $<LINK_LIBRARY:WHOLE_ARCHIVE,${MC_FRAMEWORK_DLL_TARGET}>)
     return()
   endif()
   if(NOT ARG_EXPORTS)
@@ -34,7 +33,23 @@ function(mc_add_plugin target)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${ARG_EXPORTS})
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${ARG_EXPORTS}" "LINKER:--no-undefined")
-  target_link_libraries(${target} PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${MC_FRAMEWORK_TARGET}>)
+endfunction()
+
+# mc_link_framework(TARGET): links the whole framework into the plug-in TARGET, and on
+# Windows what every DLL carries: each of the libraries whole, so that no entry point,
+# constant or load-time object is left out.
+function(mc_link_framework target)
+  get_target_property(libraries ${MC_FRAMEWORK_TARGET} MC_LAYER_LIBRARIES)
+  # Named as the framework target is: MC:: in the installed package.
+  string(REGEX MATCH "^.*::" namespace "${MC_FRAMEWORK_TARGET}")
+  list(TRANSFORM libraries PREPEND "${namespace}")
+  target_link_libraries(${target} PRIVATE ${MC_FRAMEWORK_TARGET})
+  if(WIN32)
+    target_link_libraries(${target} PRIVATE ${MC_FRAMEWORK_DLL_TARGET})
+    list(APPEND libraries ${MC_FRAMEWORK_DLL_TARGET})
+  endif()
+  list(JOIN libraries "," libraries)
+  set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${libraries}")
 endfunction()
 
 # mchost_add_test(TARGET [NAME TEST] [ARGS ...]): a CTest test (named mchost_TARGET

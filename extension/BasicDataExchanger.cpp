@@ -1,6 +1,6 @@
-#include "extension/PublicAPI/BasicDataExchanger.h"
+#include "extension/BasicDataExchanger.h"
 
-#include "constants/Identifiers.h"
+#include "abi/Identifiers.h"
 
 void TBasicDataExchanger::Clone(IExDataExchanger** result, IMCUnknown*) {
   TMCCountedGetHelper<IExDataExchanger>{result};

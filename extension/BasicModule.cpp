@@ -1,7 +1,7 @@
-#include "extension/PublicAPI/BasicModule.h"
+#include "extension/BasicModule.h"
 
+#include "abi/Identifiers.h"
 #include "binding/HostServices.h"
-#include "constants/Identifiers.h"
 
 namespace {
 // The source file that TBasicModule's exceptions name.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "binding/HostMemory.h"
+#include "MCCore/HostMemory.h"
 #include "fuzz/FuzzCheck.h"
 
 CheckedHostMemory::CheckedHostMemory() {

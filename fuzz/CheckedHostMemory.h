@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "binding/HostInterfaces.h"
+#include "abi/HostInterfaces.h"
 
 class CheckedHostMemory final : public IShMemoryUtilities {
  public:

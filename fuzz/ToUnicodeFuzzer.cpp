@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MCCore/PublicAPI/MCString.h"
+#include "MCCore/MCString.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/StringModel.h"
 

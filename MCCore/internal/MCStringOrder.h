@@ -1,5 +1,5 @@
-// Where the string orderings reach the platform. Each build defines this one function
-// with its platform's locale-aware comparison; the build files pick the definition.
+// Where the string orderings reach the platform: posix/StringOrder.cpp and
+// win/StringOrder.cpp define this one function, and the build compiles its platform's.
 #pragma once
 
 #include <cstdint>

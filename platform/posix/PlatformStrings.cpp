@@ -84,11 +84,11 @@ void PlatformStringRelease(const TPlatformString* string) {
   Notify(EPlatformStringCall::kRelease);
 }
 
-TPlatformStringCounts PlatformStringCounts() {
+TPlatformStringCounts PlatformStringCountsForTesting() {
   return {gCreations.load(std::memory_order_relaxed), gReleases.load(std::memory_order_relaxed),
           gCollators.load(std::memory_order_relaxed)};
 }
 
-void SetPlatformStringHook(TPlatformStringHook hook) {
+void SetPlatformStringHookForTesting(TPlatformStringHook hook) {
   gHook = hook;
 }

@@ -24,17 +24,17 @@ int PlatformStringCompare(const TPlatformString* first, const TPlatformString* s
 // Releases a string from PlatformStringCreate; null is ignored.
 void PlatformStringRelease(const TPlatformString* string);
 
-// Test seam: what the layer has done so far in this process.
+// Test hook: what the layer has done so far in this process.
 struct TPlatformStringCounts {
   uint64_t creations;  // strings made
   uint64_t releases;   // strings released
   uint64_t collators;  // collators opened
 };
-TPlatformStringCounts PlatformStringCounts();
+TPlatformStringCounts PlatformStringCountsForTesting();
 
-// Test seam: a hook called before each creation and comparison and after each release;
+// Test hook: a function called before each creation and comparison and after each release;
 // it may throw from the first two to stand for a failure inside the platform. Null
 // removes it.
 enum class EPlatformStringCall { kCreate, kCompare, kRelease };
 using TPlatformStringHook = void (*)(EPlatformStringCall call);
-void SetPlatformStringHook(TPlatformStringHook hook);
+void SetPlatformStringHookForTesting(TPlatformStringHook hook);

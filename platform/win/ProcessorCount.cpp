@@ -1,9 +1,8 @@
-// The processor count of the multiprocessing start-up, answered by Windows in place of
-// the POSIX stand-in that declares the two functions: the system is always ready to
-// answer, and the count covers every processor group.
-#include <windows.h>
+// The processor count in the Windows build: the system is always ready to answer, and
+// the count covers every processor group.
+#include "platform/ProcessorCount.h"
 
-#include "platform/posix/MultiprocessingServices.h"
+#include <windows.h>
 
 MCBoolean MPIsFullyInitialized() {
   return true;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "MCCore/BasicObjectFactory.h"
 
 namespace {
 

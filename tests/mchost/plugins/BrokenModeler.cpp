@@ -2,9 +2,9 @@
 // built (MC_FAULT), so that tests can show mchost flagging it.
 #include <unistd.h>
 
-#include "MCCore/PublicAPI/BasicObjectFactory.h"
-#include "constants/Identifiers.h"
-#include "extension/PublicAPI/Modeler.h"
+#include "MCCore/BasicObjectFactory.h"
+#include "abi/Identifiers.h"
+#include "plugin/Modeler.h"
 
 namespace {
 

@@ -1,0 +1,35 @@
+// TBasicObjectFactory: the class factory that the module hands out for any class
+// identifier; it creates objects through the plug-in's class table, MakeCOMObject.
+#pragma once
+
+#include "MCCore/BasicUnknown.h"
+#include "abi/IMCClassFactory.h"
+
+// The plug-in's table of creatable classes, supplied by the plug-in rather than the
+// framework: a new object of the class named by `classId` with one reference, as a
+// pointer to its TBasicUnknown base, or null when the class is not one of the plug-in's
+// or no memory came back.
+TBasicUnknown* MakeCOMObject(const MCGUID& classId);
+
+class TBasicObjectFactory : public TBasicUnknown, public IMCClassFactory {
+ public:
+  explicit TBasicObjectFactory(const MCGUID& classId) : fClassID(classId) {}
+
+  // Answers IID_IMCClassFactory; everything else as TBasicUnknown.
+  MCErr QueryInterface(const MCGUID& iid, void** result) override;
+  uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
+  uint32_t Release() override;
+
+  // Makes an object of fClassID, wires it to `outer` and asks it for `iid`; the creation
+  // reference is dropped again, so the object lives on only if *result received it.
+  // A class the plug-in does not make, or no memory: kErrCannotCreate with *result
+  // untouched. A null result address: kErrNoInterface, and nothing is created.
+  MCErr CreateInstance(IMCUnknown* outer, const MCGUID& iid, void** result) override;
+  MCErr LockServer(MCBoolean lock) override;
+
+  MCGUID fClassID;
+};
+
+// What the host sees of a factory: the identity's table pointer, the count and the outer
+// object, the factory interface's table pointer, then the class identifier.
+static_assert(sizeof(TBasicObjectFactory) == 48);

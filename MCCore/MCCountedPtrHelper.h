@@ -1,0 +1,154 @@
+// Counted pointers and out-parameter helpers.
+//
+// A stored interface pointer holds one reference, taken with AddRef and given back
+// with Release. These templates carry that rule so that callers never count by hand:
+//   TMCCountedPtr          holds one counted reference;
+//   TMCCountedGetHelper    fills an out-parameter with a pointer the callee keeps
+//                          (it adds a reference);
+//   TMCCountedCreateHelper fills an out-parameter with a new object whose creation
+//                          reference passes to the caller;
+//   TMCSmartPtr            owns an object that is not reference-counted.
+// None of them locks or allocates; each is one pointer wide.
+#pragma once
+
+#include "MCCore/MCException.h"
+#include "abi/IMCUnknown.h"
+
+// The line that a failed counted creation reports, with this file's name.
+constexpr int kCountedCreateHelperErrorLine = 166;
+
+namespace mc_internal {
+// Stores `value` in `slot`, then releases what the slot held. Storing first means that a
+// Release which reaches back into the slot already finds the new value.
+template <class T>
+void StoreReleasingOld(T** slot, T* value) {
+  T* old = *slot;
+  *slot = value;
+  if (old) old->Release();
+}
+
+// Empties an out-parameter: a held pointer is released and the slot set to null. A null
+// slot address does nothing.
+template <class T>
+void EmptyOutParameter(T** slot) {
+  if (slot) StoreReleasingOld(slot, static_cast<T*>(nullptr));
+}
+}  // namespace mc_internal
+
+template <class T>
+class TMCCountedPtr {
+ public:
+  TMCCountedPtr() = default;
+  TMCCountedPtr(const TMCCountedPtr&) = delete;
+  TMCCountedPtr& operator=(const TMCCountedPtr&) = delete;
+  ~TMCCountedPtr() { Assign(&fPointer, nullptr); }
+
+  // Stores `value` in `slot`, taking the new reference before it gives back the old
+  // one, so that assigning an object reachable only through the old one is safe.
+  // Assigning the pointer already held changes no count. Returns `value`.
+  static T* Assign(T** slot, T* value) {
+    if (*slot == value) return value;
+    if (value) value->AddRef();
+    mc_internal::StoreReleasingOld(slot, value);
+    return value;
+  }
+  T* operator=(T* value) { return Assign(&fPointer, value); }
+
+  T* operator->() const { return fPointer; }
+  operator T*() const { return fPointer; }
+  T* Get() const { return fPointer; }
+
+  // The slot as an out-parameter, for a callee that stores one reference straight into
+  // it (the shell's QueryInterface does). It must be null: a held pointer would be
+  // overwritten without its Release.
+  T** OutParameter() { return &fPointer; }
+
+ private:
+  T* fPointer = nullptr;
+};
+
+template <class T>
+class TMCCountedGetHelper {
+ public:
+  // Empties the out-parameter: a held pointer is released and the slot set to null.
+  // A null slot address is tolerated and makes the helper do nothing.
+  explicit TMCCountedGetHelper(T** slot) : fSlot(slot) { mc_internal::EmptyOutParameter(fSlot); }
+  explicit TMCCountedGetHelper(void** slot) : TMCCountedGetHelper(reinterpret_cast<T**>(slot)) {}
+
+  // Stores `value` with one new reference. The new reference is taken before a held
+  // pointer is given back, so that assigning the object already held is safe.
+  T** operator=(T* value) const {
+    if (value) value->AddRef();
+    mc_internal::StoreReleasingOld(fSlot, value);
+    return fSlot;
+  }
+
+ private:
+  T** fSlot;
+};
+
+template <class T>
+class TMCCountedCreateHelper {
+ public:
+  // Empties the out-parameter, as TMCCountedGetHelper does.
+  explicit TMCCountedCreateHelper(T** slot) : fSlot(slot) { mc_internal::EmptyOutParameter(fSlot); }
+
+  // Takes over the creation reference of a new object, without AddRef. A null object
+  // (its allocation failed) throws TMCException kErrNullObject and leaves the slot as
+  // it was.
+  T** operator=(T* created) const {
+    if (!created) throw TMCException(kErrNullObject, __FILE_NAME__, kCountedCreateHelperErrorLine);
+    mc_internal::StoreReleasingOld(fSlot, created);
+    return fSlot;
+  }
+
+ private:
+  T** fSlot;
+};
+
+template <class T>
+class TMCSmartPtr {
+ public:
+  explicit TMCSmartPtr(T* owned = nullptr) : fPointer(owned) {}
+  TMCSmartPtr(const TMCSmartPtr&) = delete;
+  TMCSmartPtr& operator=(const TMCSmartPtr&) = delete;
+  ~TMCSmartPtr() { Assign(&fPointer, nullptr); }
+
+  // Deletes the owned object, unless it is `value` itself, and takes `value` over.
+  static T* Assign(T** slot, T* value) {
+    if (*slot == value) return value;
+    T* old = *slot;
+    *slot = value;
+    delete old;
+    return value;
+  }
+
+  T* operator->() const { return fPointer; }
+  T* Get() const { return fPointer; }
+
+ private:
+  T* fPointer;
+};
+
+// A counted pointer's address serves as a void** out-parameter, and the helpers are built
+// on the stack as temporaries: each template is exactly one pointer wide.
+static_assert(sizeof(TMCCountedPtr<IMCUnknown>) == sizeof(void*));
+static_assert(sizeof(TMCCountedGetHelper<IMCUnknown>) == sizeof(void*));
+static_assert(sizeof(TMCCountedCreateHelper<IMCUnknown>) == sizeof(void*));
+static_assert(sizeof(TMCSmartPtr<IMCUnknown>) == sizeof(void*));
+
+// The answer of a QueryInterface that knows the identifier: empties the result slot,
+// stores `object` with one new reference and answers 0. A null result address gets
+// kErrNoInterface: nothing is stored and no reference taken. An object derived from
+// TBasicUnknown answers through its AnswerInterface, which keeps the object alive while
+// the slot's old reference, possibly its last, is given back.
+template <class T>
+inline MCErr MCAnswerInterface(void** result, T* object) {
+  if (!result) return kErrNoInterface;
+  // The helper empties the slot, so the answer is stored and then counted: there is no
+  // old reference left to give back.
+  TMCCountedGetHelper<T>{result};
+  *result = object;
+  object->AddRef();
+  return kNoErr;
+}

@@ -1,0 +1,44 @@
+// TMCException: the framework's one exception type, thrown by value.
+//
+// The class is exported with default visibility and every member is inline, so its
+// type information, type name and virtual table are weak definitions that the loader
+// merges with the host's: a host compiled separately catches it by type.
+#pragma once
+
+#include "MCCore/MCObject.h"
+#include "abi/MCTypes.h"
+
+// Base of the optional object that an exception may carry; it owns nothing here.
+class TMCExceptionAttachment {
+ public:
+  virtual ~TMCExceptionAttachment() = default;
+};
+
+class MC_EXPORT_TYPE TMCException : public TMCObject {
+ public:
+  TMCException(int error, const char* file, int line)
+      : fError(error), fFile(file), fLine(line), fAttachment(nullptr) {}
+
+  // The copy takes over the attachment, so that exactly one of the two deletes it.
+  TMCException(const TMCException& other)
+      : fError(other.fError),
+        fFile(other.fFile),
+        fLine(other.fLine),
+        fAttachment(other.fAttachment) {
+    other.fAttachment = nullptr;
+  }
+  TMCException& operator=(const TMCException&) = delete;
+
+  ~TMCException() {
+    delete fAttachment;
+    fAttachment = nullptr;
+  }
+
+  // The source file name of the place that raised the exception, or null. No message.
+  virtual const char* what() const { return fFile; }
+
+  int32_t fError;
+  const char* fFile;
+  int32_t fLine;
+  mutable TMCExceptionAttachment* fAttachment;
+};

@@ -1,0 +1,140 @@
+// Fixed-capacity UTF-8 strings: TMCString, the abstract base that code takes, and
+// TMCString15 and TMCString1023, which carry their storage inside the object.
+//
+// A string never allocates for its text: text beyond the maximum length is cut without
+// notice, by bytes, so a cut can split a multi-byte sequence. After every operation
+// that writes text the byte at the byte length is a zero terminator (SetByteLength alone
+// writes none). Equality compares the stored bytes; the four orderings use the
+// platform's locale-aware order, and only they allocate (on the native build, two UTF-16
+// arrays in host memory per comparison).
+//
+// Character rule: a byte is one character when it is below 0x80 or from 0xC2 to 0xF4
+// (a UTF-8 lead byte); continuation bytes, 0xC0, 0xC1 and 0xF5 to 0xFF are not.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "MCCore/MCObject.h"
+#include "MCCore/internal/MCCharacterCount.h"
+#include "abi/MCTypes.h"
+
+class TMCString : public TMCObject {
+ public:
+  // The virtual operations, in the order of the string's table.
+  virtual ~TMCString() = default;
+
+  // Replaces the text with `other`'s; assigning the string to itself changes nothing.
+  virtual TMCString& operator=(const TMCString& other);
+  // Appends `other`'s bytes, cut at the maximum length. An empty `other` changes
+  // nothing, not even the terminator. The string may be appended to itself.
+  virtual TMCString& operator+=(const TMCString& other);
+  // Appends one byte, the low 8 bits of `ch`, and counts it as a character whatever it
+  // is. A full string is left unchanged.
+  virtual TMCString& operator+=(unsigned short ch);
+
+  // The orderings: the sign of the platform's locale-aware comparison of the two texts.
+  virtual MCBoolean operator<(const TMCString& other) const;
+  virtual MCBoolean operator>(const TMCString& other) const;
+  virtual MCBoolean operator<=(const TMCString& other) const;
+  virtual MCBoolean operator>=(const TMCString& other) const;
+  // Byte-exact: the two texts up to and including their first zero byte.
+  virtual MCBoolean operator==(const TMCString& other) const {
+    return std::strcmp(GetString(), other.GetString()) == 0;
+  }
+  virtual MCBoolean operator!=(const TMCString& other) const { return !(*this == other); }
+
+  // Inserts `source` before the character at index `position` (0 inserts at the front,
+  // the character count appends). An empty source or a position above the character
+  // count changes nothing. What does not fit is cut: the result is the first bytes of
+  // head, source and tail, up to the maximum length. The source may be this string.
+  virtual void InsertStr(const TMCString& source, unsigned int position);
+  // Sets the byte length to the smaller of `byteLength` and the maximum length. Writes
+  // no terminator and does not recount.
+  virtual constexpr void SetByteLength(unsigned int byteLength) {
+    fByteLength = byteLength < fMaxLength ? byteLength : fMaxLength;
+  }
+  // Does nothing: the maximum length is fixed by the string's class.
+  virtual void SetMaxLength(unsigned int maxLength);
+  // The first stored byte; the storage holds the maximum length plus one bytes.
+  virtual char* GetString() const = 0;
+
+  // Replaces the text with `byteLength` bytes from `text`, cut at the maximum length.
+  // A null `text` keeps the stored bytes and changes only the length, the terminator
+  // and the count. `text` may point into this string's own storage.
+  void FromText(const char* text, unsigned int byteLength);
+
+  // Writes the text as UTF-16 units into `destination`, which has room for `unitCount`
+  // units, terminator included; a code point above U+FFFF gives its low 16 bits. The
+  // bytes after a lead byte are taken as continuation bytes unchecked, and those beyond
+  // the text read as 0. At a byte that is neither ASCII nor a lead byte conversion stops
+  // and the rest of the room is filled with zero units. A unit count below 1 writes
+  // nothing.
+  void ToUnicode(unsigned short* destination, int unitCount) const;
+
+  uint32_t GetCharCount() const { return fCharCount; }
+  uint32_t GetByteLength() const { return fByteLength; }
+  uint32_t GetMaxLength() const { return fMaxLength; }
+
+ protected:
+  constexpr TMCString() = default;
+  constexpr TMCString(const TMCString&) = default;
+
+  // The concrete constructors' common step: the maximum length, then `textLength`
+  // bytes of `text` cut at it. Without text, or with none of it kept, all
+  // `maxLength` + 1 bytes of `storage` are set to zero.
+  constexpr void Initialize(char* storage, unsigned int maxLength, const char* text,
+                            unsigned int textLength) {
+    fMaxLength = maxLength;
+    SetByteLength(textLength);
+    if (text && fByteLength != 0) {
+      for (uint32_t index = 0; index < fByteLength; ++index) storage[index] = text[index];
+      storage[fByteLength] = 0;
+      fCharCount = mc_internal::CountCharacters(storage, fByteLength);
+    } else {
+      fByteLength = 0;
+      fCharCount = 0;
+      for (uint32_t index = 0; index <= maxLength; ++index) storage[index] = 0;
+    }
+  }
+
+  uint32_t fCharCount = 0;
+  uint32_t fByteLength = 0;
+  uint32_t fMaxLength = 0;
+
+ private:
+  // Writes the terminator at the byte length and recounts the characters.
+  void Terminate(char* storage);
+};
+
+// A string of at most `kMaxLength` bytes of text in storage of its own.
+template <unsigned int kMaxLength>
+class TMCFixedString : public TMCString {
+ public:
+  // An empty string whose storage bytes are all zero.
+  constexpr TMCFixedString() { Initialize(fStorage, kMaxLength, nullptr, 0); }
+  // The zero-terminated `text`, cut at the maximum length; null gives an empty string.
+  constexpr explicit TMCFixedString(const char* text) {
+    Initialize(fStorage, kMaxLength, text,
+               text ? static_cast<unsigned int>(std::char_traits<char>::length(text)) : 0);
+  }
+  constexpr TMCFixedString(const TMCFixedString&) = default;
+  ~TMCFixedString() override = default;
+
+  TMCFixedString& operator=(const TMCString& other) override {
+    TMCString::operator=(other);
+    return *this;
+  }
+  TMCFixedString& operator=(const TMCFixedString& other) {
+    return operator=(static_cast<const TMCString&>(other));
+  }
+
+  char* GetString() const override { return const_cast<char*>(fStorage); }
+
+ protected:
+  char fStorage[kMaxLength + 1] = {};
+};
+
+using TMCString15 = TMCFixedString<15>;
+using TMCString1023 = TMCFixedString<1023>;

@@ -1,0 +1,16 @@
+// TMCWideString: the UTF-16 form of a string, in host memory, for one comparison.
+#pragma once
+
+#include "MCCore/MCArray.h"
+#include "MCCore/MCString.h"
+
+// The source's character count plus one units, the last a zero terminator. When host
+// memory cannot be had the array stays empty.
+class TMCWideString : public TMCArray<unsigned short> {
+ public:
+  explicit TMCWideString(const TMCString& source) { FromString(source); }
+
+  // Sizes the array to the source's character count plus one, unchecked, and converts
+  // the text into it.
+  void FromString(const TMCString& source);
+};

@@ -1,0 +1,100 @@
+// The host's interfaces, as the module calls them: slot positions are the contract.
+//
+// The host is compiled separately and is called through its tables by slot position
+// (QueryInterface, AddRef and Release are slots 0, 1 and 2). Operations whose meaning
+// the module does not use are declared as placeholders, MCHostSlotN for slot N, so
+// that every documented operation sits at its documented slot. The module never calls
+// a placeholder.
+#pragma once
+
+#include <cstdint>
+
+#include "abi/IMCUnknown.h"
+
+#define MC_HOST_SLOT(n) virtual void MCHostSlot##n() = 0;
+
+class IChangeListener;
+class IChangeChannel;
+
+// The memory service behind all heap memory of the framework.
+class IShMemoryUtilities : public IMCUnknown {
+ public:
+  virtual void* AllocateBlock(uint32_t byteCount) = 0;  // slot 3
+  MC_HOST_SLOT(4) MC_HOST_SLOT(5)
+  virtual void FreeBlock(void* block) = 0;                    // slot 6
+  virtual void* AllocateObjectMemory(uint32_t byteCount) = 0;  // slot 7
+  virtual void FreeObjectMemory(void* memory) = 0;            // slot 8
+};
+
+// The multiprocessing service: addresses of the host's per-thread storage indices.
+class IShSMPUtilities : public IMCUnknown {
+ public:
+  MC_HOST_SLOT(3) MC_HOST_SLOT(4) MC_HOST_SLOT(5) MC_HOST_SLOT(6) MC_HOST_SLOT(7) MC_HOST_SLOT(8) MC_HOST_SLOT(9) MC_HOST_SLOT(10)
+  MC_HOST_SLOT(11) MC_HOST_SLOT(12) MC_HOST_SLOT(13) MC_HOST_SLOT(14) MC_HOST_SLOT(15)
+  virtual uintptr_t* GetTLSIndexPtr() = 0;                    // slot 16
+  virtual uintptr_t* GetIsInMainSMPProcessTLSIndexPtr() = 0;  // slot 17
+};
+
+// The 3D utilities: the change channel and the rendering-node flag.
+class I3DShUtilities : public IMCUnknown {
+ public:
+  MC_HOST_SLOT(3) MC_HOST_SLOT(4) MC_HOST_SLOT(5) MC_HOST_SLOT(6) MC_HOST_SLOT(7) MC_HOST_SLOT(8) MC_HOST_SLOT(9) MC_HOST_SLOT(10)
+  MC_HOST_SLOT(11) MC_HOST_SLOT(12) MC_HOST_SLOT(13) MC_HOST_SLOT(14) MC_HOST_SLOT(15) MC_HOST_SLOT(16) MC_HOST_SLOT(17) MC_HOST_SLOT(18)
+  MC_HOST_SLOT(19) MC_HOST_SLOT(20) MC_HOST_SLOT(21) MC_HOST_SLOT(22) MC_HOST_SLOT(23) MC_HOST_SLOT(24) MC_HOST_SLOT(25) MC_HOST_SLOT(26)
+  MC_HOST_SLOT(27) MC_HOST_SLOT(28) MC_HOST_SLOT(29) MC_HOST_SLOT(30) MC_HOST_SLOT(31) MC_HOST_SLOT(32) MC_HOST_SLOT(33) MC_HOST_SLOT(34)
+  MC_HOST_SLOT(35) MC_HOST_SLOT(36) MC_HOST_SLOT(37) MC_HOST_SLOT(38) MC_HOST_SLOT(39) MC_HOST_SLOT(40) MC_HOST_SLOT(41) MC_HOST_SLOT(42)
+  MC_HOST_SLOT(43) MC_HOST_SLOT(44) MC_HOST_SLOT(45) MC_HOST_SLOT(46) MC_HOST_SLOT(47) MC_HOST_SLOT(48) MC_HOST_SLOT(49) MC_HOST_SLOT(50)
+  MC_HOST_SLOT(51) MC_HOST_SLOT(52) MC_HOST_SLOT(53) MC_HOST_SLOT(54) MC_HOST_SLOT(55) MC_HOST_SLOT(56)
+  virtual MCErr GetChangeChannel(IChangeChannel** channel) = 0;  // slot 57
+  MC_HOST_SLOT(58) MC_HOST_SLOT(59) MC_HOST_SLOT(60) MC_HOST_SLOT(61) MC_HOST_SLOT(62) MC_HOST_SLOT(63) MC_HOST_SLOT(64) MC_HOST_SLOT(65)
+  MC_HOST_SLOT(66) MC_HOST_SLOT(67) MC_HOST_SLOT(68) MC_HOST_SLOT(69) MC_HOST_SLOT(70) MC_HOST_SLOT(71) MC_HOST_SLOT(72) MC_HOST_SLOT(73)
+  MC_HOST_SLOT(74) MC_HOST_SLOT(75) MC_HOST_SLOT(76) MC_HOST_SLOT(77) MC_HOST_SLOT(78) MC_HOST_SLOT(79) MC_HOST_SLOT(80) MC_HOST_SLOT(81)
+  MC_HOST_SLOT(82) MC_HOST_SLOT(83) MC_HOST_SLOT(84) MC_HOST_SLOT(85) MC_HOST_SLOT(86) MC_HOST_SLOT(87) MC_HOST_SLOT(88) MC_HOST_SLOT(89)
+  MC_HOST_SLOT(90) MC_HOST_SLOT(91) MC_HOST_SLOT(92) MC_HOST_SLOT(93) MC_HOST_SLOT(94) MC_HOST_SLOT(95) MC_HOST_SLOT(96) MC_HOST_SLOT(97)
+  MC_HOST_SLOT(98) MC_HOST_SLOT(99) MC_HOST_SLOT(100) MC_HOST_SLOT(101) MC_HOST_SLOT(102) MC_HOST_SLOT(103) MC_HOST_SLOT(104) MC_HOST_SLOT(105)
+  MC_HOST_SLOT(106) MC_HOST_SLOT(107) MC_HOST_SLOT(108) MC_HOST_SLOT(109) MC_HOST_SLOT(110) MC_HOST_SLOT(111)
+  virtual MCBoolean IsRenderingNode() = 0;  // slot 112
+};
+
+// A channel of change notifications; the module base registers its listener with it.
+class IChangeChannel : public IMCUnknown {
+ public:
+  virtual MCErr AddListener(IChangeListener* listener) = 0;     // slot 3
+  virtual MCErr RemoveListener(IChangeListener* listener) = 0;  // slot 4
+};
+
+// The host's responder, reached through the outer object of an aggregated module.
+class IMFResponder : public IMCUnknown {
+ public:
+  MC_HOST_SLOT(3) MC_HOST_SLOT(4) MC_HOST_SLOT(5) MC_HOST_SLOT(6) MC_HOST_SLOT(7)
+  virtual MCErr NotifyFirstResponder(MCBoolean isFirst) = 0;  // slot 8
+};
+
+// Services that the module only looks up and releases.
+class IShUtilities : public IMCUnknown {};
+class IShFileFormatUtilities : public IMCUnknown {};
+class IShFileUtilities : public IMCUnknown {};
+class IShResourceUtilities : public IMCUnknown {};
+class IShNetworkUtilities : public IMCUnknown {};
+class IShDebugUtilities : public IMCUnknown {};
+class IShSafeUtilities : public IMCUnknown {};
+class IShComponentUtilities : public IMCUnknown {};
+class IChangeManager : public IMCUnknown {};
+class IShDragAndDropUtilities : public IMCUnknown {};
+class IShPersonalityUtilities : public IMCUnknown {};
+class IShPartUtilities : public IMCUnknown {};
+class IShMenuUtilities : public IMCUnknown {};
+class IShActionManager : public IMCUnknown {};
+class IShThreadUtilities : public IMCUnknown {};
+class IShMouseUtilities : public IMCUnknown {};
+class IShSoundUtilities : public IMCUnknown {};
+class IShParamUtilities : public IMCUnknown {};
+class IMFClipboard : public IMCUnknown {};
+class IShRasterLayerUtilities : public IMCUnknown {};
+class IShColorConversionUtilities : public IMCUnknown {};
+class IShImageUtilities : public IMCUnknown {};
+class IShPixelBucketUtilities : public IMCUnknown {};
+class IShMovieUtilities : public IMCUnknown {};
+class I3DDBActionServer : public IMCUnknown {};
+
+#undef MC_HOST_SLOT

@@ -1,0 +1,38 @@
+// TBasicDataExchanger: the framework's base implementation of IExDataExchanger. It
+// answers IID_IExDataExchanger and gives every operation a default, so that a
+// component overrides only what it needs. Release, GetExtensionDataBuffer and
+// GetParamsBufferSize are left to derived classes.
+#pragma once
+
+#include "MCCore/BasicUnknown.h"
+#include "abi/IExDataExchanger.h"
+
+class TBasicDataExchanger : public TBasicUnknown, public IExDataExchanger {
+ public:
+  // Answers IID_IExDataExchanger; everything else as TBasicUnknown.
+  MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    if (iid == IID_IExDataExchanger) return AnswerInterface<IExDataExchanger>(result, this);
+    return TBasicUnknown::QueryInterface(iid, result);
+  }
+  uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
+  uint32_t Release() override = 0;  // add: uint32_t Release() override { return ReleaseAs(this); }
+
+  // Makes no copy: empties *result (a null result address is tolerated).
+  void Clone(IExDataExchanger** result, IMCUnknown* outer) override;
+  // True whatever it is given.
+  MCBoolean IsEqual(IExDataExchanger* other) override;
+  MCErr GetParameter(uint32_t key, void* data) override;  // kErrNotImplemented
+  MCErr SetParameter(uint32_t key, void* data) override;  // kErrNotImplemented
+  void* GetExtensionDataBuffer() override = 0;
+  MCErr ExtensionDataChanged() override;                                      // 0
+  MCErr HandleEvent(int message, IMFResponder* source, void* data) override;  // kErrNotImplemented
+  MCErr SimpleHandleEvent(int message, IMFResponder* source,
+                          void* data) override;  // kErrNotImplemented
+  // No handler: sets `handler` to null.
+  void GetUIHandler(TExUIHandler& handler) override;
+  int16_t GetResID() override;                                      // 0
+  int32_t GetMiniPartID() override;                                 // 0
+  MCErr OverridesMiniPartID() override;                             // kErrNotImplemented
+  MCErr InitComponent() override;                                   // kErrNotSupported
+  MCErr CopyComponentExtraData(IExDataExchanger* source) override;  // kErrNotSupported
+};

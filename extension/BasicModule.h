@@ -1,0 +1,101 @@
+// TBasicModule: the framework's base class for modules. One object joins four
+// interfaces (the data exchanger, the responder extension, the module interface and the
+// change listener), is registered with the host's change channel while it is
+// initialised, and gives every other operation a default. A concrete module supplies
+// Release (as `return ReleaseAs(this);`), Activate, Deactivate, GetToolBarsInfo,
+// GetPrefsBufferSize and GetParamsBufferSize, and overrides what else it needs.
+#pragma once
+
+#include "abi/I3DExModule.h"
+#include "abi/IChangeListener.h"
+#include "abi/IMFExResponder.h"
+#include "extension/BasicDataExchanger.h"
+
+// The source lines that TBasicModule's two exceptions report, with its file's name.
+constexpr int kBasicModuleReleaseErrorLine = 65;
+constexpr int kBasicModuleNoChangeChannelErrorLine = 132;
+
+class TBasicModule : public TBasicDataExchanger,
+                     public IMFExResponder,
+                     public I3DExModule,
+                     public IChangeListener {
+ public:
+  TBasicModule() = default;
+  // A module still registered is unregistered before its channel reference goes, so
+  // the host's channel never keeps a listener that no longer exists.
+  ~TBasicModule();
+
+  // Answers IID_IMFExResponder and IID_I3DExModule, then as TBasicDataExchanger.
+  // IChangeListener is never handed out: the host gets it only by registration.
+  MCErr QueryInterface(const MCGUID& iid, void** result) override;
+  uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
+  // Abstract, so that a module without a Release of its own does not compile; the
+  // compiler's note shows this line. The body is reached only by naming it, and always
+  // throws TMCException kErrFailed.
+  uint32_t Release() override = 0;  // add: uint32_t Release() override { return ReleaseAs(this); }
+
+  void* GetExtensionDataBuffer() override;  // null
+
+  // I3DExModule.
+  // Obtains a change channel from the host's 3D utilities and registers the object's
+  // listener with it; does nothing when already registered. No channel (or no 3D
+  // utilities): TMCException kErrFailed, and the object stays unregistered.
+  MCErr Initialize(IMCUnknown* shell) override;
+  // Unregisters the listener and drops the channel; does nothing when unregistered.
+  MCErr Destroy() override;
+  MCErr Hydrate() override;                               // 0
+  MCErr Dehydrate() override;                             // 0
+  MCErr Import(IMCUnknown* source, void* data) override;  // kErrNotImplemented
+  // The hook for derived modules; the default answers 0.
+  virtual MCErr BuildMenuBar();
+  // Calls the object's own BuildMenuBar() hook, ignores its answer, returns 0.
+  MCErr BuildMenuBar(IMCMenuBar* menuBar) override;
+  // Sets `room` to 0 and answers kErrNotImplemented.
+  MCErr GetPreferredRoom(uint32_t& room) override;
+  MCErr WantsToBeInCurrentRoom() override;                             // 1
+  MCErr SubModuleClosedMainWindow(I3DShModule* subModule) override;    // 1
+  MCErr SubModuleAboutToBeDestroyed(I3DShModule* subModule) override;  // kErrNotImplemented
+  MCErr SubModuleAboutToBeHydrated(I3DShModule* subModule) override;   // kErrNotImplemented
+  MCErr HaveSubModuleActive() override;                                // 0
+  MCErr AboutToCloseMainWindow() override;                             // kErrNotImplemented
+  MCErr SavesInNativeFormat() override;                                // 0
+  // Answers 1 and leaves *client as it was.
+  MCErr GetDefaultPropertiesClient(IPropertiesClient** client) override;
+
+  // IMFExResponder.
+  MCErr Receive(int message, IMFResponder* source, void* data) override;  // 0
+  MCErr SelfMenuAction(int action) override;                              // 0
+  void SelfPrepareMenus() override;
+  MCErr SelfKeyDown(TMCPlatformEvent* event) override;  // 0
+  void SelfKeyUp(TMCPlatformEvent* event) override;
+  MCErr SelfToolAction(int tool, int action) override;  // 0
+  // Empties *candidate (a null address is tolerated) and answers 0.
+  MCErr GetToolDropCandidate(IMFDropCandidate** candidate, int tool,
+                             IMFToolbarPart* toolbar) override;
+  // Empties *action, *responder and *part in this order (null addresses are tolerated),
+  // leaves `tool` alone and answers 0.
+  MCErr GetIndirectToolAction(IShMouseAction** action, int& tool, IMFResponder** responder,
+                              IMFPart** part, const TMCPoint& where, int modifiers,
+                              IMFToolbarPart* toolbar) override;
+
+  // I3DExModule.
+  // Answers kErrNotImplemented and leaves `info` alone.
+  MCErr GetMainToolInfo(TModelerToolInfo& info) override;
+  MCErr IsToolBarActive(int toolBar) override;  // 1
+
+  // IChangeListener.
+  void DataChanged(IChangeChannel* channel, uint32_t message, IMCUnknown* data) override;
+
+  // IMFExResponder: tells the host's responder, when the object's QueryInterface finds
+  // one for IID_IMFResponder (the outer object's, when aggregated), that the module
+  // became or stopped being first responder.
+  void BecameFirstResponder(MCBoolean isFirst) override;
+
+  // I3DExModule.
+  void AddTools(int group, IMFToolGroup* tools) override;
+  void DocumentAttached() override;
+
+ protected:
+  // The channel the listener is registered with; null while unregistered.
+  TMCCountedPtr<IChangeChannel> fChangeChannel;
+};

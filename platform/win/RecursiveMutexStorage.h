@@ -1,0 +1,7 @@
+// The room of the recursive mutex in the Windows build: a CRITICAL_SECTION on x86-64.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr std::size_t kRecursiveMutexBytes = 40;
+inline constexpr std::size_t kRecursiveMutexAlignment = 8;
