@@ -77,7 +77,7 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
       Destroy(object);
       return 0;
     }
-    throw TMCException(kErrRefCountUnderflow, nullptr, 0);
+    throw TMCException(kErrRefCountUnderflow, kUnnamedSource);
   }
 
   int32_t fRefCount;

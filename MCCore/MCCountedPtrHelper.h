@@ -14,9 +14,6 @@
 #include "MCCore/MCException.h"
 #include "abi/IMCUnknown.h"
 
-// The line that a failed counted creation reports, with this file's name.
-constexpr int kCountedCreateHelperErrorLine = 166;
-
 namespace mc_internal {
 // Stores `value` in `slot`, then releases what the slot held. Storing first means that a
 // Release which reaches back into the slot already finds the new value.
@@ -97,7 +94,7 @@ class TMCCountedCreateHelper {
   // (its allocation failed) throws TMCException kErrNullObject and leaves the slot as
   // it was.
   T** operator=(T* created) const {
-    if (!created) throw TMCException(kErrNullObject, __FILE_NAME__, kCountedCreateHelperErrorLine);
+    if (!created) throw TMCException(kErrNullObject, kCountedCreateFailedSource);
     mc_internal::StoreReleasingOld(fSlot, created);
     return fSlot;
   }

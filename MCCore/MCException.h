@@ -6,6 +6,7 @@
 #pragma once
 
 #include "MCCore/MCObject.h"
+#include "abi/HostVisibleValues.h"
 #include "abi/MCTypes.h"
 
 // Base of the optional object that an exception may carry; it owns nothing here.
@@ -18,6 +19,9 @@ class MC_EXPORT_TYPE TMCException : public TMCObject {
  public:
   TMCException(int error, const char* file, int line)
       : fError(error), fFile(file), fLine(line), fAttachment(nullptr) {}
+  // An exception raised at one of the places abi/HostVisibleValues.h fixes.
+  TMCException(int error, const TMCExceptionSource& source)
+      : TMCException(error, source.fFile, source.fLine) {}
 
   // The copy takes over the attachment, so that exactly one of the two deletes it.
   TMCException(const TMCException& other)

@@ -1,5 +1,10 @@
 // The host's interfaces, as the module calls them: slot positions are the contract.
 //
+// The module calls them from the thread the host called it on, and a service only while
+// it holds it (from its look-up in MCDllInit to its release in MCDllCleanUp). Pointers it
+// passes stay its own; interfaces the host stores into its out-parameters carry one
+// reference for the module.
+//
 // The host is compiled separately and is called through its tables by slot position
 // (QueryInterface, AddRef and Release are slots 0, 1 and 2). Operations whose meaning
 // the module does not use are declared as placeholders, MCHostSlotN for slot N, so
@@ -16,17 +21,19 @@
 class IChangeListener;
 class IChangeChannel;
 
-// The memory service behind all heap memory of the framework.
+// The memory service behind all heap memory of the framework. Blocks are the arrays'
+// storage; object memory holds the framework's objects. A null answer means no memory.
 class IShMemoryUtilities : public IMCUnknown {
  public:
   virtual void* AllocateBlock(uint32_t byteCount) = 0;  // slot 3
   MC_HOST_SLOT(4) MC_HOST_SLOT(5)
-  virtual void FreeBlock(void* block) = 0;                    // slot 6
+  virtual void FreeBlock(void* block) = 0;                    // slot 6: a block of slot 3
   virtual void* AllocateObjectMemory(uint32_t byteCount) = 0;  // slot 7
-  virtual void FreeObjectMemory(void* memory) = 0;            // slot 8
+  virtual void FreeObjectMemory(void* memory) = 0;            // slot 8: memory of slot 7
 };
 
-// The multiprocessing service: addresses of the host's per-thread storage indices.
+// The multiprocessing service: addresses of the host's per-thread storage indices, read
+// once at start-up (either may be null).
 class IShSMPUtilities : public IMCUnknown {
  public:
   MC_HOST_SLOT(3) MC_HOST_SLOT(4) MC_HOST_SLOT(5) MC_HOST_SLOT(6) MC_HOST_SLOT(7) MC_HOST_SLOT(8) MC_HOST_SLOT(9) MC_HOST_SLOT(10)
@@ -35,7 +42,8 @@ class IShSMPUtilities : public IMCUnknown {
   virtual uintptr_t* GetIsInMainSMPProcessTLSIndexPtr() = 0;  // slot 17
 };
 
-// The 3D utilities: the change channel and the rendering-node flag.
+// The 3D utilities: the change channel, stored into *channel with one reference for the
+// module (null when the host has none), and whether the host runs as a rendering node.
 class I3DShUtilities : public IMCUnknown {
  public:
   MC_HOST_SLOT(3) MC_HOST_SLOT(4) MC_HOST_SLOT(5) MC_HOST_SLOT(6) MC_HOST_SLOT(7) MC_HOST_SLOT(8) MC_HOST_SLOT(9) MC_HOST_SLOT(10)
@@ -56,14 +64,16 @@ class I3DShUtilities : public IMCUnknown {
   virtual MCBoolean IsRenderingNode() = 0;  // slot 112
 };
 
-// A channel of change notifications; the module base registers its listener with it.
+// A channel of change notifications; the module base registers its listener with it in
+// Initialize and unregisters it, with the same pointer, in Destroy.
 class IChangeChannel : public IMCUnknown {
  public:
   virtual MCErr AddListener(IChangeListener* listener) = 0;     // slot 3
   virtual MCErr RemoveListener(IChangeListener* listener) = 0;  // slot 4
 };
 
-// The host's responder, reached through the outer object of an aggregated module.
+// The host's responder, reached through the outer object of an aggregated module; told
+// when the module becomes or stops being first responder.
 class IMFResponder : public IMCUnknown {
  public:
   MC_HOST_SLOT(3) MC_HOST_SLOT(4) MC_HOST_SLOT(5) MC_HOST_SLOT(6) MC_HOST_SLOT(7)

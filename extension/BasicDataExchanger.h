@@ -20,19 +20,22 @@ class TBasicDataExchanger : public TBasicUnknown, public IExDataExchanger {
   // Makes no copy: empties *result (a null result address is tolerated).
   void Clone(IExDataExchanger** result, IMCUnknown* outer) override;
   // True whatever it is given.
-  MCBoolean IsEqual(IExDataExchanger* other) override;
-  MCErr GetParameter(uint32_t key, void* data) override;  // kErrNotImplemented
-  MCErr SetParameter(uint32_t key, void* data) override;  // kErrNotImplemented
+  MCBoolean IsEqual(IExDataExchanger* /*other*/) override { return true; }
+  MCErr GetParameter(uint32_t /*key*/, void* /*data*/) override { return kErrNotImplemented; }
+  MCErr SetParameter(uint32_t /*key*/, void* /*data*/) override { return kErrNotImplemented; }
   void* GetExtensionDataBuffer() override = 0;
-  MCErr ExtensionDataChanged() override;                                      // 0
-  MCErr HandleEvent(int message, IMFResponder* source, void* data) override;  // kErrNotImplemented
-  MCErr SimpleHandleEvent(int message, IMFResponder* source,
-                          void* data) override;  // kErrNotImplemented
+  MCErr ExtensionDataChanged() override { return kNoErr; }
+  MCErr HandleEvent(int /*message*/, IMFResponder* /*source*/, void* /*data*/) override {
+    return kErrNotImplemented;
+  }
+  MCErr SimpleHandleEvent(int /*message*/, IMFResponder* /*source*/, void* /*data*/) override {
+    return kErrNotImplemented;
+  }
   // No handler: sets `handler` to null.
   void GetUIHandler(TExUIHandler& handler) override;
-  int16_t GetResID() override;                                      // 0
-  int32_t GetMiniPartID() override;                                 // 0
-  MCErr OverridesMiniPartID() override;                             // kErrNotImplemented
-  MCErr InitComponent() override;                                   // kErrNotSupported
-  MCErr CopyComponentExtraData(IExDataExchanger* source) override;  // kErrNotSupported
+  int16_t GetResID() override { return 0; }
+  int32_t GetMiniPartID() override { return 0; }
+  MCErr OverridesMiniPartID() override { return kErrNotImplemented; }
+  MCErr InitComponent() override { return kErrNotSupported; }
+  MCErr CopyComponentExtraData(IExDataExchanger* /*source*/) override { return kErrNotSupported; }
 };

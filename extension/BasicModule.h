@@ -11,10 +11,6 @@
 #include "abi/IMFExResponder.h"
 #include "extension/BasicDataExchanger.h"
 
-// The source lines that TBasicModule's two exceptions report, with its file's name.
-constexpr int kBasicModuleReleaseErrorLine = 65;
-constexpr int kBasicModuleNoChangeChannelErrorLine = 132;
-
 class TBasicModule : public TBasicDataExchanger,
                      public IMFExResponder,
                      public I3DExModule,
@@ -34,7 +30,7 @@ class TBasicModule : public TBasicDataExchanger,
   // throws TMCException kErrFailed.
   uint32_t Release() override = 0;  // add: uint32_t Release() override { return ReleaseAs(this); }
 
-  void* GetExtensionDataBuffer() override;  // null
+  void* GetExtensionDataBuffer() override { return nullptr; }
 
   // I3DExModule.
   // Obtains a change channel from the host's 3D utilities and registers the object's
@@ -43,32 +39,38 @@ class TBasicModule : public TBasicDataExchanger,
   MCErr Initialize(IMCUnknown* shell) override;
   // Unregisters the listener and drops the channel; does nothing when unregistered.
   MCErr Destroy() override;
-  MCErr Hydrate() override;                               // 0
-  MCErr Dehydrate() override;                             // 0
-  MCErr Import(IMCUnknown* source, void* data) override;  // kErrNotImplemented
-  // The hook for derived modules; the default answers 0.
-  virtual MCErr BuildMenuBar();
+  MCErr Hydrate() override { return kNoErr; }
+  MCErr Dehydrate() override { return kNoErr; }
+  MCErr Import(IMCUnknown* /*source*/, void* /*data*/) override { return kErrNotImplemented; }
+  // The hook for derived modules.
+  virtual MCErr BuildMenuBar() { return kNoErr; }
   // Calls the object's own BuildMenuBar() hook, ignores its answer, returns 0.
   MCErr BuildMenuBar(IMCMenuBar* menuBar) override;
   // Sets `room` to 0 and answers kErrNotImplemented.
   MCErr GetPreferredRoom(uint32_t& room) override;
-  MCErr WantsToBeInCurrentRoom() override;                             // 1
-  MCErr SubModuleClosedMainWindow(I3DShModule* subModule) override;    // 1
-  MCErr SubModuleAboutToBeDestroyed(I3DShModule* subModule) override;  // kErrNotImplemented
-  MCErr SubModuleAboutToBeHydrated(I3DShModule* subModule) override;   // kErrNotImplemented
-  MCErr HaveSubModuleActive() override;                                // 0
-  MCErr AboutToCloseMainWindow() override;                             // kErrNotImplemented
-  MCErr SavesInNativeFormat() override;                                // 0
-  // Answers 1 and leaves *client as it was.
-  MCErr GetDefaultPropertiesClient(IPropertiesClient** client) override;
+  MCErr WantsToBeInCurrentRoom() override { return 1; }
+  MCErr SubModuleClosedMainWindow(I3DShModule* /*subModule*/) override { return 1; }
+  MCErr SubModuleAboutToBeDestroyed(I3DShModule* /*subModule*/) override {
+    return kErrNotImplemented;
+  }
+  MCErr SubModuleAboutToBeHydrated(I3DShModule* /*subModule*/) override {
+    return kErrNotImplemented;
+  }
+  MCErr HaveSubModuleActive() override { return 0; }
+  MCErr AboutToCloseMainWindow() override { return kErrNotImplemented; }
+  MCErr SavesInNativeFormat() override { return 0; }
+  // Leaves *client as it was.
+  MCErr GetDefaultPropertiesClient(IPropertiesClient** /*client*/) override { return 1; }
 
   // IMFExResponder.
-  MCErr Receive(int message, IMFResponder* source, void* data) override;  // 0
-  MCErr SelfMenuAction(int action) override;                              // 0
-  void SelfPrepareMenus() override;
-  MCErr SelfKeyDown(TMCPlatformEvent* event) override;  // 0
-  void SelfKeyUp(TMCPlatformEvent* event) override;
-  MCErr SelfToolAction(int tool, int action) override;  // 0
+  MCErr Receive(int /*message*/, IMFResponder* /*source*/, void* /*data*/) override {
+    return kNoErr;
+  }
+  MCErr SelfMenuAction(int /*action*/) override { return kNoErr; }
+  void SelfPrepareMenus() override {}
+  MCErr SelfKeyDown(TMCPlatformEvent* /*event*/) override { return kNoErr; }
+  void SelfKeyUp(TMCPlatformEvent* /*event*/) override {}
+  MCErr SelfToolAction(int /*tool*/, int /*action*/) override { return kNoErr; }
   // Empties *candidate (a null address is tolerated) and answers 0.
   MCErr GetToolDropCandidate(IMFDropCandidate** candidate, int tool,
                              IMFToolbarPart* toolbar) override;
@@ -79,12 +81,13 @@ class TBasicModule : public TBasicDataExchanger,
                               IMFToolbarPart* toolbar) override;
 
   // I3DExModule.
-  // Answers kErrNotImplemented and leaves `info` alone.
-  MCErr GetMainToolInfo(TModelerToolInfo& info) override;
-  MCErr IsToolBarActive(int toolBar) override;  // 1
+  // Leaves `info` alone.
+  MCErr GetMainToolInfo(TModelerToolInfo& /*info*/) override { return kErrNotImplemented; }
+  MCErr IsToolBarActive(int /*toolBar*/) override { return 1; }
 
   // IChangeListener.
-  void DataChanged(IChangeChannel* channel, uint32_t message, IMCUnknown* data) override;
+  void DataChanged(IChangeChannel* /*channel*/, uint32_t /*message*/,
+                   IMCUnknown* /*data*/) override {}
 
   // IMFExResponder: tells the host's responder, when the object's QueryInterface finds
   // one for IID_IMFResponder (the outer object's, when aggregated), that the module
@@ -92,8 +95,8 @@ class TBasicModule : public TBasicDataExchanger,
   void BecameFirstResponder(MCBoolean isFirst) override;
 
   // I3DExModule.
-  void AddTools(int group, IMFToolGroup* tools) override;
-  void DocumentAttached() override;
+  void AddTools(int /*group*/, IMFToolGroup* /*tools*/) override {}
+  void DocumentAttached() override {}
 
  protected:
   // The channel the listener is registered with; null while unregistered.

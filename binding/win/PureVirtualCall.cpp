@@ -5,5 +5,5 @@
 #include "MCCore/MCException.h"
 
 extern "C" [[noreturn]] void __cxa_pure_virtual() {
-  throw TMCException(kErrPureVirtualCall, nullptr, 0);
+  throw TMCException(kErrPureVirtualCall, kUnnamedSource);
 }
