@@ -11,8 +11,11 @@
 // or no memory came back.
 TBasicUnknown* MakeCOMObject(const MCGUID& classId);
 
+// The class factory: remembers the class identifier it was made for and creates objects
+// of that class through MakeCOMObject.
 class TBasicObjectFactory : public TBasicUnknown, public IMCClassFactory {
  public:
+  // A factory for `classId`, with one reference; any identifier is accepted here.
   explicit TBasicObjectFactory(const MCGUID& classId) : fClassID(classId) {}
 
   // Answers IID_IMCClassFactory; everything else as TBasicUnknown.
@@ -27,6 +30,7 @@ class TBasicObjectFactory : public TBasicUnknown, public IMCClassFactory {
   MCErr CreateInstance(IMCUnknown* outer, const MCGUID& iid, void** result) override;
   MCErr LockServer(MCBoolean lock) override;
 
+  // The class identifier the factory was made for.
   MCGUID fClassID;
 };
 

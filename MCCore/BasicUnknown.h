@@ -80,8 +80,8 @@ class TBasicUnknown : public IMCUnknown, public TMCObject {
     throw TMCException(kErrRefCountUnderflow, kUnnamedSource);
   }
 
-  int32_t fRefCount;
-  IMCUnknown* fOuterUnknown;
+  int32_t fRefCount;          // references held on the object itself; 1 when made
+  IMCUnknown* fOuterUnknown;  // the controlling object when aggregated, not counted; or null
 
  private:
   // Raises a count for the length of a scope, also when an exception leaves it.

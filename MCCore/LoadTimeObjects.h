@@ -28,22 +28,24 @@ class TMCSharedResourcesOfType;
 // clears fAllocated.
 class TMCResourceFile {
  public:
-  static TMCPtrArray<TResFileReference> sOpenedFiles;
-  static TMCArray<unsigned int> sOpenLangFileList;
+  static TMCPtrArray<TResFileReference> sOpenedFiles;  // the resource files open
+  static TMCArray<unsigned int> sOpenLangFileList;     // the language files open
 };
 
+// The framework's shared resources (one array, empty from load on).
 class TMCSharedResource {
  public:
-  static TMCPtrArray<TMCSharedResourcesOfType> sSharedResources;
+  static TMCPtrArray<TMCSharedResourcesOfType> sSharedResources;  // by type
 };
 
+// The framework's interface images (one array, empty from load on).
 class TMCUIImage {
  public:
   // An opaque 8-byte record, copied and zeroed as bytes.
   struct TTintRecord {
-    uint8_t fBytes[8];
+    uint8_t fBytes[8];  // the record
   };
-  static TMCArray<TTintRecord> sTintInfo;
+  static TMCArray<TTintRecord> sTintInfo;  // the tints of the images
 };
 
 // A reference-counted item of a builder manager's array; opaque beyond its counting.
@@ -53,22 +55,23 @@ class TAssoc8x8Item : public IMCUnknown {};
 // standard global delete, not to the host.
 class TMultiCacheBuilderManager {
  public:
-  TMCCountedPtrArray<TAssoc8x8Item> fItems;
+  TMCCountedPtrArray<TAssoc8x8Item> fItems;  // one reference held on each
 };
 
 // Null from load on; at unload the owned manager, if any, is deleted.
 class TFaceSetTopologyCache {
  public:
-  static TMCSmartPtr<TMultiCacheBuilderManager> sBuilders;
+  static TMCSmartPtr<TMultiCacheBuilderManager> sBuilders;  // the owned manager, or null
 };
 
 // Null from load on; at unload each reference that is set is released and cleared.
 class TMCGraphicContext {
  public:
-  static TMCCountedPtr<IMCUnknown> fgStringWidthContext;
+  static TMCCountedPtr<IMCUnknown> fgStringWidthContext;  // measures text widths
 };
 
+// Null from load on; at unload the reference, if set, is released and cleared.
 class TMCMenuBar {
  public:
-  static TMCCountedPtr<IMCUnknown> fgMainMenuBar;
+  static TMCCountedPtr<IMCUnknown> fgMainMenuBar;  // the host's main menu bar
 };

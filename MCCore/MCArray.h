@@ -21,8 +21,10 @@ constexpr uint32_t kArrayFixedSpace = 0x08000000;    // the block may not be rea
 constexpr uint32_t kArrayZeroFill = 0x10000000;      // new space and dropped elements zeroed
 constexpr uint32_t kArrayAllocated = 0x20000000;     // set up; ArrayFree acts only while set
 constexpr uint32_t kArraySmartGrow = 0x80000000;     // set by SetSmartGrow
+// The bytes that one smart growth step fills.
 constexpr uint32_t kArraySmartGrowBytes = 128 * 1024;
 
+// What an array's elements are: plain values, pointers, or counted pointers.
 enum class EArrayKind { kPlain, kPointer, kCounted };
 
 // The layout and the operations that the three array templates share; the differences
@@ -108,10 +110,10 @@ class TMCArrayCore : public TMCObject {
     SetElemSpace(0);
   }
 
-  uint32_t fElemCount = 0;
-  uint32_t fElemSpace = 0;
-  uint32_t fFlags = 0;
-  TElem* fData = nullptr;
+  uint32_t fElemCount = 0;  // the elements in use
+  uint32_t fElemSpace = 0;  // the elements the block has room for
+  uint32_t fFlags = 0;      // the grow step and the kArray... bits
+  TElem* fData = nullptr;   // the block in host memory, or null
 
  protected:
   TMCArrayCore() = default;
@@ -133,6 +135,7 @@ class TMCArrayCore : public TMCObject {
     flags = flags & ~kArrayAllocated;
   }
 
+  // Zeroes the elements from `from` up to, not including, `to`.
   void ZeroElements(uint32_t from, uint32_t to) {
     if (to > from) MCmemfill8(0, fData + from, (to - from) * sizeof(TElem));
   }
@@ -141,6 +144,7 @@ class TMCArrayCore : public TMCObject {
   static uint32_t Min(uint32_t a, uint32_t b) { return a < b ? a : b; }
 };
 
+// An array of plain elements, copied as raw bytes.
 template <class T>
 class TMCArray : public TMCArrayCore<TMCArray<T>, T, EArrayKind::kPlain> {
  public:
@@ -160,6 +164,7 @@ class TMCArray : public TMCArrayCore<TMCArray<T>, T, EArrayKind::kPlain> {
   }
 };
 
+// An array of pointers that it never follows.
 template <class T>
 class TMCPtrArray : public TMCArrayCore<TMCPtrArray<T>, T*, EArrayKind::kPointer> {
  public:
@@ -175,6 +180,7 @@ class TMCPtrArray : public TMCArrayCore<TMCPtrArray<T>, T*, EArrayKind::kPointer
   }
 };
 
+// An array of pointers to reference-counted objects, one reference held on each.
 template <class T>
 class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArrayKind::kCounted> {
  public:

@@ -32,6 +32,7 @@ void EmptyOutParameter(T** slot) {
 }
 }  // namespace mc_internal
 
+// A pointer that holds one counted reference to its object, or null.
 template <class T>
 class TMCCountedPtr {
  public:
@@ -49,11 +50,13 @@ class TMCCountedPtr {
     mc_internal::StoreReleasingOld(slot, value);
     return value;
   }
+  // Assign on this pointer's own slot.
   T* operator=(T* value) { return Assign(&fPointer, value); }
 
+  // The held pointer, or null; no reference is added.
   T* operator->() const { return fPointer; }
-  operator T*() const { return fPointer; }
-  T* Get() const { return fPointer; }
+  operator T*() const { return fPointer; }  // as operator->
+  T* Get() const { return fPointer; }       // as operator->
 
   // The slot as an out-parameter, for a callee that stores one reference straight into
   // it (the shell's QueryInterface does). It must be null: a held pointer would be
@@ -64,12 +67,14 @@ class TMCCountedPtr {
   T* fPointer = nullptr;
 };
 
+// Fills a caller's out-parameter with an object the callee keeps: one reference is added.
 template <class T>
 class TMCCountedGetHelper {
  public:
   // Empties the out-parameter: a held pointer is released and the slot set to null.
   // A null slot address is tolerated and makes the helper do nothing.
   explicit TMCCountedGetHelper(T** slot) : fSlot(slot) { mc_internal::EmptyOutParameter(fSlot); }
+  // As above, for the void** out-parameter of QueryInterface, which must not be null.
   explicit TMCCountedGetHelper(void** slot) : TMCCountedGetHelper(reinterpret_cast<T**>(slot)) {}
 
   // Stores `value` with one new reference. The new reference is taken before a held
@@ -84,6 +89,7 @@ class TMCCountedGetHelper {
   T** fSlot;
 };
 
+// Fills a caller's out-parameter with a new object whose creation reference passes to it.
 template <class T>
 class TMCCountedCreateHelper {
  public:
@@ -103,9 +109,11 @@ class TMCCountedCreateHelper {
   T** fSlot;
 };
 
+// A pointer that owns an object that is not reference-counted, and deletes it.
 template <class T>
 class TMCSmartPtr {
  public:
+  // Takes `owned` over (null by default).
   explicit TMCSmartPtr(T* owned = nullptr) : fPointer(owned) {}
   TMCSmartPtr(const TMCSmartPtr&) = delete;
   TMCSmartPtr& operator=(const TMCSmartPtr&) = delete;
@@ -120,8 +128,9 @@ class TMCSmartPtr {
     return value;
   }
 
+  // The owned object, or null.
   T* operator->() const { return fPointer; }
-  T* Get() const { return fPointer; }
+  T* Get() const { return fPointer; }  // as operator->
 
  private:
   T* fPointer;

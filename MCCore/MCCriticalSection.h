@@ -4,6 +4,7 @@
 #include "MCCore/MCObject.h"
 #include "platform/RecursiveMutex.h"
 
+// A recursive mutex that lives in host memory; made by NewCS, destroyed by DeleteCS.
 class TMCCriticalSection : public TMCObject {
  public:
   // Builds the recursive mutex in place; may throw when the mutex cannot be built.

@@ -15,8 +15,11 @@ class TMCExceptionAttachment {
   virtual ~TMCExceptionAttachment() = default;
 };
 
+// The exception the framework throws where an invariant breaks; the host catches it by
+// type.
 class MC_EXPORT_TYPE TMCException : public TMCObject {
  public:
+  // The result code and the place that raised it (null and 0 when there is none).
   TMCException(int error, const char* file, int line)
       : fError(error), fFile(file), fLine(line), fAttachment(nullptr) {}
   // An exception raised at one of the places abi/HostVisibleValues.h fixes.
@@ -41,8 +44,12 @@ class MC_EXPORT_TYPE TMCException : public TMCObject {
   // The source file name of the place that raised the exception, or null. No message.
   virtual const char* what() const { return fFile; }
 
+  // The result code.
   int32_t fError;
+  // The name of the source file that raised the exception, not owned; or null.
   const char* fFile;
+  // The line that raised it; 0 without a file.
   int32_t fLine;
+  // Owned; null unless the thrower sets it.
   mutable TMCExceptionAttachment* fAttachment;
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <type_traits>
 
+// The base of every framework object whose memory comes from the host.
 class TMCObject {
  public:
   // Memory from the host's object memory service, or null (never throws): null when

@@ -16,8 +16,8 @@
 
 // One record of the per-thread storage table: the thread and its storage.
 struct MacLocalStorageData {
-  uint64_t fThread;
-  void* fStorage;
+  uint64_t fThread;  // the thread
+  void* fStorage;    // its storage
 };
 static_assert(sizeof(MacLocalStorageData) == 16);
 

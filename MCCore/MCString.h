@@ -20,6 +20,7 @@
 #include "MCCore/internal/MCCharacterCount.h"
 #include "abi/MCTypes.h"
 
+// The size-erased base that code takes: TMCString15 and TMCString1023 are both one.
 class TMCString : public TMCObject {
  public:
   // The virtual operations, in the order of the string's table.
@@ -36,13 +37,14 @@ class TMCString : public TMCObject {
 
   // The orderings: the sign of the platform's locale-aware comparison of the two texts.
   virtual MCBoolean operator<(const TMCString& other) const;
-  virtual MCBoolean operator>(const TMCString& other) const;
-  virtual MCBoolean operator<=(const TMCString& other) const;
-  virtual MCBoolean operator>=(const TMCString& other) const;
+  virtual MCBoolean operator>(const TMCString& other) const;   // as operator<, reversed
+  virtual MCBoolean operator<=(const TMCString& other) const;  // not operator>
+  virtual MCBoolean operator>=(const TMCString& other) const;  // not operator<
   // Byte-exact: the two texts up to and including their first zero byte.
   virtual MCBoolean operator==(const TMCString& other) const {
     return std::strcmp(GetString(), other.GetString()) == 0;
   }
+  // Not operator==.
   virtual MCBoolean operator!=(const TMCString& other) const { return !(*this == other); }
 
   // Inserts `source` before the character at index `position` (0 inserts at the front,
@@ -73,12 +75,13 @@ class TMCString : public TMCObject {
   // nothing.
   void ToUnicode(unsigned short* destination, int unitCount) const;
 
-  uint32_t GetCharCount() const { return fCharCount; }
-  uint32_t GetByteLength() const { return fByteLength; }
-  uint32_t GetMaxLength() const { return fMaxLength; }
+  uint32_t GetCharCount() const { return fCharCount; }    // characters, by the rule above
+  uint32_t GetByteLength() const { return fByteLength; }  // bytes of text
+  uint32_t GetMaxLength() const { return fMaxLength; }    // the capacity in bytes
 
  protected:
   constexpr TMCString() = default;
+  // Copies the counts; the concrete class copies the storage.
   constexpr TMCString(const TMCString&) = default;
 
   // The concrete constructors' common step: the maximum length, then `textLength`
@@ -99,9 +102,9 @@ class TMCString : public TMCObject {
     }
   }
 
-  uint32_t fCharCount = 0;
-  uint32_t fByteLength = 0;
-  uint32_t fMaxLength = 0;
+  uint32_t fCharCount = 0;   // as GetCharCount
+  uint32_t fByteLength = 0;  // as GetByteLength
+  uint32_t fMaxLength = 0;   // as GetMaxLength
 
  private:
   // Writes the terminator at the byte length and recounts the characters.
@@ -119,13 +122,16 @@ class TMCFixedString : public TMCString {
     Initialize(fStorage, kMaxLength, text,
                text ? static_cast<unsigned int>(std::char_traits<char>::length(text)) : 0);
   }
+  // A copy of the text and the counts.
   constexpr TMCFixedString(const TMCFixedString&) = default;
   ~TMCFixedString() override = default;
 
+  // As TMCString's assignment.
   TMCFixedString& operator=(const TMCString& other) override {
     TMCString::operator=(other);
     return *this;
   }
+  // As TMCString's assignment.
   TMCFixedString& operator=(const TMCFixedString& other) {
     return operator=(static_cast<const TMCString&>(other));
   }
@@ -133,8 +139,9 @@ class TMCFixedString : public TMCString {
   char* GetString() const override { return const_cast<char*>(fStorage); }
 
  protected:
+  // The text and its terminator.
   char fStorage[kMaxLength + 1] = {};
 };
 
-using TMCString15 = TMCFixedString<15>;
-using TMCString1023 = TMCFixedString<1023>;
+using TMCString15 = TMCFixedString<15>;      // a label: at most 15 bytes
+using TMCString1023 = TMCFixedString<1023>;  // a text: at most 1023 bytes

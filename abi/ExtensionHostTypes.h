@@ -5,16 +5,19 @@
 
 #include "abi/IMCUnknown.h"
 
+// What the host may drop a tool on.
 class IMFDropCandidate : public IMCUnknown {
  protected:
   ~IMFDropCandidate() = default;
 };
 
+// A mouse action of the host's.
 class IShMouseAction : public IMCUnknown {
  protected:
   ~IShMouseAction() = default;
 };
 
+// A part of the host's user interface.
 class IMFPart : public IMCUnknown {
  protected:
   ~IMFPart() = default;

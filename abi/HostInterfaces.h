@@ -16,6 +16,7 @@
 
 #include "abi/IMCUnknown.h"
 
+// Declares slot n as a placeholder, MCHostSlotN, that the module never calls.
 #define MC_HOST_SLOT(n) virtual void MCHostSlot##n() = 0;
 
 class IChangeListener;

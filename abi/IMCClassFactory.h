@@ -5,6 +5,7 @@
 
 #include "abi/IMCUnknown.h"
 
+// The class factory interface (IID_IMCClassFactory), which MCDllGetClassObject hands out.
 class IMCClassFactory : public IMCUnknown {
  public:
   // Slot 3. Called by the host for each component it wants. Creates an object of the

@@ -11,6 +11,7 @@
 #include "abi/MCGUID.h"
 #include "abi/MCTypes.h"
 
+// The base interface (IID_IMCUnknown): an object's identity and reference counting.
 class IMCUnknown {
  public:
   // Slot 0. Called to reach another interface of the same object. Stores the interface

@@ -4,6 +4,7 @@
 
 #include "abi/MCGUID.h"
 
+// Defines the identifier constant `name` from its text form, at compile time.
 #define MC_DEFINE_GUID(name, text) inline constexpr MCGUID name = MCGUIDFromText(text)
 
 // Compared by QueryInterface implementations or asked for by a component.
@@ -62,6 +63,7 @@ MC_DEFINE_GUID(IID_I3DExSkinningAlgorithmContext, "0CFC8D45-3115-468C-B5E4-A6ED3
 // The framework's own identifiers.
 MC_DEFINE_GUID(MCGUID_NULL, "00000000-0000-0000-0000-000000000000");
 
+// The framework's class of a loaded module.
 class TMCDll {
  public:
   // Class identifier of the framework class TMCDll; nothing in the module reads it.

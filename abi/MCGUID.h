@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+// An identifier in the machine's byte order: Data1, Data2, Data3, then eight bytes.
 struct MCGUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
+  uint32_t Data1;    // the first 8 hexadecimal digits of the text form
+  uint16_t Data2;    // the next 4
+  uint16_t Data3;    // the next 4
+  uint8_t Data4[8];  // the last 16, two digits a byte
 };
 
 static_assert(sizeof(MCGUID) == 16, "the host passes identifiers as 16 bytes");
@@ -24,17 +25,21 @@ inline bool operator==(const MCGUID& a, const MCGUID& b) {
   return wa[0] == wb[0] && wa[1] == wb[1] && wa[2] == wb[2] && wa[3] == wb[3];
 }
 
+// Not all 16 bytes equal.
 inline bool operator!=(const MCGUID& a, const MCGUID& b) {
   return !(a == b);
 }
 
+// How MCGUIDFromText reads the text form; not for direct use.
 namespace mc_internal {
+// The value of one hexadecimal digit; anything else is no constant expression.
 constexpr uint32_t HexDigit(char c) {
   if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
   if (c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
   if (c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
   throw "not a hexadecimal digit";  // makes the constant expression ill-formed
 }
+// The value of `digits` hexadecimal digits from `text`.
 constexpr uint32_t HexField(const char* text, int digits) {
   uint32_t value = 0;
   for (int i = 0; i < digits; ++i) value = value << 4 | HexDigit(text[i]);

@@ -15,5 +15,6 @@ using MCBoolean = unsigned char;
 #define MC_EXPORT_TYPE
 #else
 #define MC_EXPORT __attribute__((visibility("default")))
+// Marks a type whose run-time type information the module exports.
 #define MC_EXPORT_TYPE __attribute__((visibility("default")))
 #endif

@@ -13,5 +13,5 @@ void ExtensionCleanup();
 // The 3D hooks: Extension3DInit only calls trace_init (the shell is not used); the
 // others do nothing.
 void Extension3DInit(IMCUnknown* shell);
-void Extension3DCleanup();
-void trace_init();
+void Extension3DCleanup();  // does nothing
+void trace_init();          // does nothing

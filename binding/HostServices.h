@@ -59,5 +59,5 @@ void Init3DUtilities(IMCUnknown* shell);
 // services' order is not the reverse of their look-up: the memory service goes third,
 // and TerminateSMP follows the last release.
 void CleanUpSafeUtilities();
-void CleanupImagesUtilities();
-void Cleanup3DUtilities();
+void CleanupImagesUtilities();  // the 4 image services
+void Cleanup3DUtilities();      // the 3 3D services

@@ -6,8 +6,8 @@
 
 // The resource identifier and the buffer sizes that the modeler reports.
 constexpr int16_t kModelerResID = 999;
-constexpr uint32_t kModelerPrefsBufferSize = 4;
-constexpr uint32_t kModelerParamsBufferSize = 0;
+constexpr uint32_t kModelerPrefsBufferSize = 4;   // GetPrefsBufferSize
+constexpr uint32_t kModelerParamsBufferSize = 0;  // GetParamsBufferSize
 
 class TModeler : public TBasicModule {
  public:

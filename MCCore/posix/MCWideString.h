@@ -8,6 +8,7 @@
 // memory cannot be had the array stays empty.
 class TMCWideString : public TMCArray<unsigned short> {
  public:
+  // The UTF-16 form of `source`, as FromString makes it.
   explicit TMCWideString(const TMCString& source) { FromString(source); }
 
   // Sizes the array to the source's character count plus one, unchecked, and converts

@@ -4,11 +4,14 @@
 
 #include <numbers>
 
+// An angle.
 struct TAngle {
-  float fRadians;
+  float fRadians;  // the angle in radians
 
+  // The angles of their names.
   static const TAngle kZero, k45Degrees, k90Degrees, k180Degrees, k270Degrees, k360Degrees;
 
+  // The angle of `degrees`, in radians rounded to float.
   static constexpr TAngle FromDegrees(double degrees) {
     return {static_cast<float>(degrees * (std::numbers::pi / 180.0))};
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// The identifiers of the colour channels.
 enum EChannelID : uint32_t {
   kRedChannel = 1,
   kGreenChannel = 2,
@@ -17,12 +18,14 @@ enum EChannelID : uint32_t {
 
 // A channel identifier and a 16-bit field, 1 in every entry, that the module never reads.
 struct TChannelIDEntry {
-  uint32_t fChannelID;
-  uint16_t fAttribute;
+  uint32_t fChannelID;  // an EChannelID
+  uint16_t fAttribute;  // 1
 };
 
+// Red, green, blue, alpha.
 inline constexpr TChannelIDEntry kChannelIDsRGBA[] = {
     {kRedChannel, 1}, {kGreenChannel, 1}, {kBlueChannel, 1}, {kAlphaChannel, 1}};
+// Cyan, magenta, yellow, black, alpha.
 inline constexpr TChannelIDEntry kChannelIDsCMYKA[] = {{kCyanChannel, 1},
                                                        {kMagentaChannel, 1},
                                                        {kYellowChannel, 1},

@@ -3,37 +3,44 @@
 
 #include <cstdint>
 
-// 16 bits per channel.
+// A colour of 16 bits per channel.
 struct TMCRGBColor {
-  uint16_t fRed, fGreen, fBlue;
+  uint16_t fRed, fGreen, fBlue;  // 0 to 0xFFFF
 
+  // The colours of their names; the standard gray is 0xDDDD in each channel.
   static const TMCRGBColor sBlack, sWhite, sRed, sGreen, sBlue, sStandardGray;
 };
 
+// A colour of a float per channel.
 struct TMCColorRGB {
-  float fRed, fGreen, fBlue;
+  float fRed, fGreen, fBlue;  // 0 to 1
 
-  static const TMCColorRGB kWhite, kBlack;
-  static constexpr float kInvMaxIntensity = 1.0f;
+  static const TMCColorRGB kWhite, kBlack;         // the colours of their names
+  static constexpr float kInvMaxIntensity = 1.0f;  // 1 over the largest channel value
 };
 
+// A colour and its opacity, a float per channel.
 struct TMCColorRGBA {
-  float fRed, fGreen, fBlue, fAlpha;
+  float fRed, fGreen, fBlue, fAlpha;  // 0 to 1
 
+  // White or black, opaque (alpha 1) or transparent (alpha 0).
   static const TMCColorRGBA kWhiteFullAlpha, kWhiteNoAlpha, kBlackFullAlpha, kBlackNoAlpha;
-  static constexpr float kInvMaxIntensity = 1.0f;
+  static constexpr float kInvMaxIntensity = 1.0f;  // 1 over the largest channel value
 };
 
+// A colour and its opacity, 8 bits per channel.
 struct TMCColorRGBA8 {
-  uint8_t fRed, fGreen, fBlue, fAlpha;
+  uint8_t fRed, fGreen, fBlue, fAlpha;  // 0 to 0xFF
 
+  // White or black, opaque (alpha 0xFF) or transparent (alpha 0).
   static const TMCColorRGBA8 kWhiteFullAlpha, kWhiteNoAlpha, kBlackFullAlpha, kBlackNoAlpha;
 };
 
+// A colour and its opacity, 32 bits per channel.
 struct TMCColorRGBA32 {
-  uint32_t fRed, fGreen, fBlue, fAlpha;
+  uint32_t fRed, fGreen, fBlue, fAlpha;  // 0 to 0xFFFFFFFF
 
-  static const TMCColorRGBA32 kZero;
+  static const TMCColorRGBA32 kZero;  // every channel 0
 };
 
 inline constexpr TMCRGBColor TMCRGBColor::sBlack{0x0000, 0x0000, 0x0000};

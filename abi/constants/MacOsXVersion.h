@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #if !defined(_WIN32)
+// A macOS version number.
 struct TMacOsXVersionNumber {
-  uint32_t fParts[4];
+  uint32_t fParts[4];  // the four fields
 };
 
-inline constexpr TMacOsXVersionNumber gMacOsXVersionNumber{{0, 0, 0, 0}};
+inline constexpr TMacOsXVersionNumber gMacOsXVersionNumber{{0, 0, 0, 0}};  // all 0
 static_assert(sizeof(TMacOsXVersionNumber) == 16);
 #endif

@@ -6,20 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 
+// A 2-by-2 matrix.
 template <class T>
 struct TMatrix22Template {
-  T fElement[4];
+  T fElement[4];  // the elements
 
-  static const TMatrix22Template kZero, kIdentity;
+  static const TMatrix22Template kZero, kIdentity;  // all 0; the identity
 };
 
+// A 3-by-3 matrix.
 template <class T>
 struct TMatrix33Template {
-  T fElement[9];
+  T fElement[9];  // the elements
 
-  static const TMatrix33Template kZero, kIdentity;
+  static const TMatrix33Template kZero, kIdentity;  // all 0; the identity
 };
 
+// A 4-by-4 matrix.
 template <class T>
 struct TMatrix44Template {
   // The sixteen elements, stored in argument order.
@@ -27,25 +30,25 @@ struct TMatrix44Template {
                               T e11, T e12, T e13, T e14, T e15)
       : fElement{e0, e1, e2, e3, e4, e5, e6, e7, e8, e9, e10, e11, e12, e13, e14, e15} {}
 
-  T fElement[16];
+  T fElement[16];  // the elements
 
-  static const TMatrix44Template kZero, kIdentity;
+  static const TMatrix44Template kZero, kIdentity;  // all 0; the identity
 };
 
 // The real part r first, then the three imaginary parts.
 template <class T>
 struct TUnitQuaternionTemplate {
-  T r, i, j, k;
+  T r, i, j, k;  // the real part, then the imaginary ones
 
-  static const TUnitQuaternionTemplate kIdentity;
+  static const TUnitQuaternionTemplate kIdentity;  // 1, 0, 0, 0
 };
 
 // A unit quaternion of floats and one further field that the module never reads.
 struct SymQuaternion {
   constexpr SymQuaternion() : fQuaternion{1, 0, 0, 0} {}
 
-  TUnitQuaternionTemplate<float> fQuaternion;
-  uint32_t fReserved = 0;
+  TUnitQuaternionTemplate<float> fQuaternion;  // the quaternion
+  uint32_t fReserved = 0;                      // not read
 };
 
 // A float matrix beside its quaternion form, and a flag that the module never reads.
@@ -53,11 +56,11 @@ struct TMatrix33SymQuaternion {
   // The identity matrix, the identity quaternion and the flag 1.
   constexpr TMatrix33SymQuaternion() : fMatrix{{1, 0, 0, 0, 1, 0, 0, 0, 1}}, fFlag(1) {}
 
-  TMatrix33Template<float> fMatrix;
-  SymQuaternion fSymQuaternion;
-  uint8_t fFlag;
+  TMatrix33Template<float> fMatrix;  // the matrix
+  SymQuaternion fSymQuaternion;      // its quaternion form
+  uint8_t fFlag;                     // not read
 
-  static const TMatrix33SymQuaternion kIdentity;
+  static const TMatrix33SymQuaternion kIdentity;  // as the constructor makes it
 };
 
 template <class T>

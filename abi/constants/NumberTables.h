@@ -25,6 +25,7 @@ inline constexpr std::array<float, 65> gPower2Coefs = [] {
 // 1: gPower2Coefs is filled (it is constant data, filled before load).
 inline constexpr int32_t gPower2CoefsInitialized = 1;
 
+// The six 3-by-3 permutation matrices.
 inline constexpr TMatrix33Template<float> sPermutationMatrix[6] = {
     {{1, 0, 0, 0, 1, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}, {{0, 1, 0, 1, 0, 0, 0, 0, 1}},
     {{0, 0, 1, 1, 0, 0, 0, 1, 0}}, {{0, 0, 1, 0, 1, 0, 1, 0, 0}}, {{0, 1, 0, 0, 0, 1, 1, 0, 0}},

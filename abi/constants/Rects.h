@@ -4,26 +4,31 @@
 #include <cstdint>
 #include <limits>
 
+// A rectangle of integer coordinates.
 struct TMCRect {
-  int32_t fLeft, fTop, fRight, fBottom;
+  int32_t fLeft, fTop, fRight, fBottom;  // the two minimum coordinates, then the maximum ones
 
+  // All zero; all zero; each minimum above its maximum; the whole coordinate range.
   static const TMCRect kZero, kEmpty, kInvalid, kBiggest;
 };
 
+// A rectangle of float coordinates.
 struct TMCRealRect {
-  float fLeft, fTop, fRight, fBottom;
+  float fLeft, fTop, fRight, fBottom;  // the two minimum coordinates, then the maximum ones
 
+  // All zero; all zero; each minimum above its maximum.
   static const TMCRealRect kZero, kEmpty, kInvalid;
 };
 
+// A point of integer coordinates.
 struct TMCPoint {
-  int32_t fX, fY;
+  int32_t fX, fY;  // the coordinates
 
-  static const TMCPoint gZeroPoint;
+  static const TMCPoint gZeroPoint;  // the origin
 };
 
-inline constexpr int32_t kMCRectMin = std::numeric_limits<int32_t>::min();
-inline constexpr int32_t kMCRectMax = std::numeric_limits<int32_t>::max();
+inline constexpr int32_t kMCRectMin = std::numeric_limits<int32_t>::min();  // least coordinate
+inline constexpr int32_t kMCRectMax = std::numeric_limits<int32_t>::max();  // greatest one
 
 inline constexpr TMCRect TMCRect::kZero{0, 0, 0, 0};
 inline constexpr TMCRect TMCRect::kEmpty{0, 0, 0, 0};

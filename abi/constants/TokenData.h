@@ -7,12 +7,13 @@
 
 namespace MCToken {
 
+// The data of a token.
 struct TTokenData {
-  uint8_t fBytes[3];
-  uint32_t fWords[3];
+  uint8_t fBytes[3];   // the bytes
+  uint32_t fWords[3];  // the words
 };
 
-inline constexpr TTokenData gDefaultTokenData{{1, 0, 0}, {0, 0, 0}};
+inline constexpr TTokenData gDefaultTokenData{{1, 0, 0}, {0, 0, 0}};  // bytes 1, 0, 0
 
 }  // namespace MCToken
 

@@ -2,25 +2,31 @@
 // exists once in the module for float and for double.
 #pragma once
 
+// A vector of two components.
 template <class T>
 struct TVector2Template {
-  T x, y;
+  T x, y;  // the components
 
+  // The vectors of their names: all 0, all 1, unit and negative unit vectors.
   static const TVector2Template kZero, kOnes, kUnitX, kUnitY, kNegativeX, kNegativeY;
 };
 
+// A vector of three components.
 template <class T>
 struct TVector3Template {
-  T x, y, z;
+  T x, y, z;  // the components
 
+  // The vectors of their names: all 0, all 1, unit and negative unit vectors.
   static const TVector3Template kZero, kOnes, kUnitX, kUnitY, kUnitZ, kNegativeX, kNegativeY,
       kNegativeZ;
 };
 
+// A vector of four components.
 template <class T>
 struct TVector4Template {
-  T x, y, z, w;
+  T x, y, z, w;  // the components
 
+  // The vectors of their names: all 0, all 1, unit and negative unit vectors.
   static const TVector4Template kZero, kOnes, kUnitX, kUnitY, kUnitZ, kUnitW, kNegativeX,
       kNegativeY, kNegativeZ, kNegativeW;
 };

@@ -1,5 +1,5 @@
-// A header whose documentation Doxygen warns about: the reference's check must fail on it.
+// A header with a public name that nothing documents: the reference's check must fail
+// on it.
 #pragma once
 
-// Answers \bogus, a command that does not exist.
-int AnswerWithAnUnknownCommand();
+int AnswerWithoutADocument();
