@@ -16,12 +16,15 @@ if(WIN32)
 else()
   set(MC_OTHER_PLATFORM win)
 endif()
+# The names of what stays out (the API reference leaves the same out).
+set(MC_PRIVATE_HEADER_PATTERNS ${MC_OTHER_PLATFORM} "*ForTesting.h" "MCStringOrder.h")
+set(MC_PRIVATE_HEADER_EXCLUDES)
+foreach(pattern ${MC_PRIVATE_HEADER_PATTERNS})
+  list(APPEND MC_PRIVATE_HEADER_EXCLUDES PATTERN ${pattern} EXCLUDE)
+endforeach()
 foreach(folder ${MC_PUBLIC_HEADER_FOLDERS})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION include/mcframework/${folder}
-    FILES_MATCHING PATTERN "*.h"
-    PATTERN ${MC_OTHER_PLATFORM} EXCLUDE
-    PATTERN "*ForTesting.h" EXCLUDE
-    PATTERN "MCStringOrder.h" EXCLUDE
+    FILES_MATCHING PATTERN "*.h" ${MC_PRIVATE_HEADER_EXCLUDES}
     PATTERN "RecursiveMutexStorage.h" EXCLUDE)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/platform/${MC_PLATFORM}/RecursiveMutexStorage.h

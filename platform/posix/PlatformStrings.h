@@ -30,11 +30,11 @@ struct TPlatformStringCounts {
   uint64_t releases;   // strings released
   uint64_t collators;  // collators opened
 };
-TPlatformStringCounts PlatformStringCountsForTesting();
+TPlatformStringCounts PlatformStringCountsForTesting();  // the counts so far
 
 // Test hook: a function called before each creation and comparison and after each release;
 // it may throw from the first two to stand for a failure inside the platform. Null
 // removes it.
 enum class EPlatformStringCall { kCreate, kCompare, kRelease };
-using TPlatformStringHook = void (*)(EPlatformStringCall call);
-void SetPlatformStringHookForTesting(TPlatformStringHook hook);
+using TPlatformStringHook = void (*)(EPlatformStringCall call);  // the hook's type
+void SetPlatformStringHookForTesting(TPlatformStringHook hook);  // sets or removes it

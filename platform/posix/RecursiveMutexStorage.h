@@ -3,5 +3,5 @@
 
 #include <cstddef>
 
-inline constexpr std::size_t kRecursiveMutexBytes = 8;
-inline constexpr std::size_t kRecursiveMutexAlignment = 8;
+inline constexpr std::size_t kRecursiveMutexBytes = 8;      // its size
+inline constexpr std::size_t kRecursiveMutexAlignment = 8;  // its alignment

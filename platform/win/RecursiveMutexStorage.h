@@ -3,5 +3,5 @@
 
 #include <cstddef>
 
-inline constexpr std::size_t kRecursiveMutexBytes = 40;
-inline constexpr std::size_t kRecursiveMutexAlignment = 8;
+inline constexpr std::size_t kRecursiveMutexBytes = 40;     // its size
+inline constexpr std::size_t kRecursiveMutexAlignment = 8;  // its alignment
