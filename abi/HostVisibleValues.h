@@ -26,7 +26,7 @@ constexpr uint32_t kReleaseDestroysInner = 0xFFFFFFFF;
 // The source file name and line that an exception reports to the host.
 struct TMCExceptionSource {
   const char* fFile;  // null: no file is named
-  int32_t fLine;
+  int32_t fLine;      // 0 without a file
 };
 
 // A counted creation helper handed no object (its allocation failed): kErrNullObject.
