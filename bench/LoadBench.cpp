@@ -106,17 +106,17 @@ void LoadAndUnload(benchmark::State& state, const std::vector<std::string>& libr
   for (const std::string& name : needed) list += (list.empty() ? "" : " ") + name;
   benchmark::AddCustomContext("mc_plugin_dependencies", list);
   const auto dependencies = [needed](benchmark::State& state) { LoadAndUnload(state, needed); };
-  bench::RegisterPair("load+MCDllInit+MCDllCleanUp+unload", PluginLife, dependencies);
-  // The loader's fixed cost of one more shared object with the plug-in's dependencies,
-  // whatever it holds: an empty object in the plug-in's place.
-  bench::RegisterPair(
-      "load floor: an empty object with the same dependencies",
-      [needed](benchmark::State& state) {
-        if (NotLoadedYet(NeededLibraries(MC_EMPTY_OBJECT_PATH)) != NotLoadedYet(needed))
-          return state.SkipWithError("the empty object's dependencies differ from the plug-in's");
-        LoadAndUnload(state, {MC_EMPTY_OBJECT_PATH});
-      },
-      dependencies);
+  // The module's whole life against the loader's fixed cost of one more shared object
+  // with the plug-in's dependencies, whatever it holds: an empty object in its place.
+  const auto emptyObject = [needed](benchmark::State& state) {
+    if (NotLoadedYet(NeededLibraries(MC_EMPTY_OBJECT_PATH)) != NotLoadedYet(needed))
+      return state.SkipWithError("the empty object's dependencies differ from the plug-in's");
+    LoadAndUnload(state, {MC_EMPTY_OBJECT_PATH});
+  };
+  bench::RegisterPair("load+MCDllInit+MCDllCleanUp+unload, against an empty object", PluginLife,
+                      emptyObject);
+  bench::RegisterPair("load floor: an empty object, against its dependencies alone", emptyObject,
+                      dependencies);
   return true;
 }();
 

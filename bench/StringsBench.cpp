@@ -256,27 +256,29 @@ void IcuCollate(benchmark::State& state, const std::string& first, const std::st
   }
 }
 
-// The part of an ordering that the strings' contract fixes besides the collation: each
-// text converted by ToUnicode into a UTF-16 array of its own in host memory, collated,
-// and both arrays given back. The platform strings made from the arrays are left out.
-void RequiredWork(benchmark::State& state, const std::string& first, const std::string& second) {
+// The floor of an ordering: what the strings' contract cannot avoid. Two blocks of host
+// memory as large as the two UTF-16 arrays (the character count plus a terminator) are
+// taken and given back through the same memory service, in the ordering's order, and
+// units prepared beforehand are collated with the same collator.
+void OrderingFloor(benchmark::State& state, const std::string& first, const std::string& second) {
   if (!DefaultCollator()) return state.SkipWithError("no collator");
   const TMCString1023 a(first.c_str());
   const TMCString1023 b(second.c_str());
-  const auto toHostArray = [](const TMCString& string) {
-    const uint32_t units = string.GetCharCount() + 1;
-    auto* array = static_cast<unsigned short*>(MCmalloc(units * sizeof(unsigned short)));
-    string.ToUnicode(array, static_cast<int>(units));
-    return array;
-  };
+  const std::u16string aUnits = ToUtf16(first);
+  const std::u16string bUnits = ToUtf16(second);
+  if (aUnits.size() != a.GetCharCount() || bUnits.size() != b.GetCharCount())
+    return state.SkipWithError("the texts' UTF-16 is not one unit per character");
+  const uint32_t aBytes = (a.GetCharCount() + 1) * sizeof(unsigned short);
+  const uint32_t bBytes = (b.GetCharCount() + 1) * sizeof(unsigned short);
   for (auto _ : state) {
-    unsigned short* aUnits = toHostArray(a);
-    unsigned short* bUnits = toHostArray(b);
-    benchmark::DoNotOptimize(
-        Collate(reinterpret_cast<const UChar*>(aUnits), static_cast<int32_t>(a.GetCharCount()),
-                reinterpret_cast<const UChar*>(bUnits), static_cast<int32_t>(b.GetCharCount())));
-    MCfree(bUnits);
-    MCfree(aUnits);
+    void* aBlock = MCmalloc(aBytes);
+    void* bBlock = MCmalloc(bBytes);
+    benchmark::DoNotOptimize(aBlock);
+    benchmark::DoNotOptimize(bBlock);
+    benchmark::DoNotOptimize(Collate(aUnits.data(), static_cast<int32_t>(aUnits.size()),
+                                     bUnits.data(), static_cast<int32_t>(bUnits.size())));
+    MCfree(bBlock);
+    MCfree(aBlock);
   }
 }
 
@@ -316,21 +318,27 @@ void RequiredWork(benchmark::State& state, const std::string& first, const std::
   RegisterPair(
       "operator== 1023 bytes", [](State& s) { Equal<TMCString1023>(s, kAscii); },
       [](State& s) { StrcmpEqual<TMCString1023>(s, kAscii); });
-  RegisterPair(
-      "operator< label", [](State& s) { Less(s, kOrderedFirst, kOrderedSecond); },
-      [](State& s) { IcuCollate(s, kOrderedFirst, kOrderedSecond); });
-  RegisterPair(
-      "operator< label, the required part alone",
-      [](State& s) { RequiredWork(s, kOrderedFirst, kOrderedSecond); },
-      [](State& s) { IcuCollate(s, kOrderedFirst, kOrderedSecond); });
+  // Each ordering against its floor, and beside it against the bare collation.
   const std::string kMixedLast = kMixed.substr(0, kMixed.size() - 1) + "y";
-  RegisterPair(
-      "operator< 1023 bytes mixed", [=](State& s) { Less(s, kMixed, kMixedLast); },
-      [=](State& s) { IcuCollate(s, kMixed, kMixedLast); });
-  RegisterPair(
-      "operator< 1023 bytes mixed, the required part alone",
-      [=](State& s) { RequiredWork(s, kMixed, kMixedLast); },
-      [=](State& s) { IcuCollate(s, kMixed, kMixedLast); });
+  const struct {
+    const char* name;
+    std::string first, second;
+  } kOrderings[] = {{"label", kOrderedFirst, kOrderedSecond},
+                    {"1023 bytes mixed", kMixed, kMixedLast}};
+  for (const auto& ordering : kOrderings) {
+    const std::string name = std::string("operator< ") + ordering.name;
+    const std::string first = ordering.first, second = ordering.second;
+    RegisterPair(
+        name, [=](State& s) { Less(s, first, second); },
+        [=](State& s) { OrderingFloor(s, first, second); });
+    RegisterPair(
+        name + ", against bare collation", [=](State& s) { Less(s, first, second); },
+        [=](State& s) { IcuCollate(s, first, second); });
+    RegisterPair(
+        name + ", its floor against bare collation",
+        [=](State& s) { OrderingFloor(s, first, second); },
+        [=](State& s) { IcuCollate(s, first, second); });
+  }
   return true;
 }();
 
