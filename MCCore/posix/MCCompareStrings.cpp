@@ -13,11 +13,11 @@ struct TPlatformStringRelease {
 };
 using TPlatformStringOwner = std::unique_ptr<const TPlatformString, TPlatformStringRelease>;
 
-// The platform string of the units before the terminator, or null when the array is
-// empty (its allocation failed) or the platform cannot make one.
-TPlatformStringOwner MakePlatformString(const TMCWideString& wide) {
+// The platform string, made in `place`, over the array's units before the terminator;
+// null when the array is empty (its allocation failed) or the platform cannot make one.
+TPlatformStringOwner MakePlatformString(TPlatformString& place, const TMCWideString& wide) {
   if (wide.fElemCount == 0) return nullptr;
-  return TPlatformStringOwner(PlatformStringCreate(wide.fData, wide.fElemCount - 1));
+  return TPlatformStringOwner(PlatformStringCreate(place, wide.fData, wide.fElemCount - 1));
 }
 
 int16_t Sign(int value) {
@@ -29,11 +29,12 @@ int16_t Sign(int value) {
 int16_t MCCompareStrings(const TMCString& a, const TMCString& b) {
   // Declared in the order of creation, so that they are released in the reverse order,
   // also when an exception passes: the second string, the second array, the first
-  // string, the first array.
+  // string, the first array. Each string refers to its array's units in place.
+  TPlatformString firstPlace, secondPlace;
   const TMCWideString firstUnits(a);
-  const TPlatformStringOwner first = MakePlatformString(firstUnits);
+  const TPlatformStringOwner first = MakePlatformString(firstPlace, firstUnits);
   const TMCWideString secondUnits(b);
-  const TPlatformStringOwner second = MakePlatformString(secondUnits);
+  const TPlatformStringOwner second = MakePlatformString(secondPlace, secondUnits);
   if (!first || !second) return Sign(std::strcmp(a.GetString(), b.GetString()));
   return Sign(PlatformStringCompare(first.get(), second.get(), kPlatformCompareLocalized));
 }

@@ -5,25 +5,25 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <new>
-
-// The header of one block that holds the units right after it.
-struct TPlatformString {
-  int32_t length;
-
-  const UChar* Units() const { return reinterpret_cast<const UChar*>(this + 1); }
-};
 
 namespace {
 
-// Comparisons may run on several host threads at once: the counts are atomic.
+// Comparisons may run on several host threads at once, so the counts are atomic; a
+// count is raised by a load and a store rather than a locked addition, which would cost
+// more than the rest of a short comparison.
 std::atomic<uint64_t> gCreations{0};
 std::atomic<uint64_t> gReleases{0};
 std::atomic<uint64_t> gCollators{0};
 TPlatformStringHook gHook = nullptr;
+
+void Raise(std::atomic<uint64_t>& count) {
+  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+const UChar* Units(const TPlatformString* string) {
+  return reinterpret_cast<const UChar*>(string->units);
+}
 
 void Notify(EPlatformStringCall call) {
   if (gHook) gHook(call);
@@ -40,7 +40,7 @@ UCollator* OpenCollator() {
   UCollator* collator = ucol_open(nullptr, &status);
   if (U_FAILURE(status)) return nullptr;
   ucol_setStrength(collator, UCOL_TERTIARY);
-  gCollators.fetch_add(1, std::memory_order_relaxed);
+  Raise(gCollators);
   return collator;
 }
 
@@ -55,16 +55,13 @@ int Sign(int value) {
 
 }  // namespace
 
-const TPlatformString* PlatformStringCreate(const uint16_t* units, long count) {
+const TPlatformString* PlatformStringCreate(TPlatformString& place, const uint16_t* units,
+                                            long count) {
   if (count < 0 || count > INT32_MAX || (!units && count > 0)) return nullptr;
   Notify(EPlatformStringCall::kCreate);
-  const size_t bytes = static_cast<size_t>(count) * sizeof(UChar);
-  void* block = std::malloc(sizeof(TPlatformString) + bytes);
-  if (!block) return nullptr;
-  auto* string = new (block) TPlatformString{static_cast<int32_t>(count)};
-  if (bytes != 0) std::memcpy(string + 1, units, bytes);
-  gCreations.fetch_add(1, std::memory_order_relaxed);
-  return string;
+  place = {units, static_cast<int32_t>(count)};
+  Raise(gCreations);
+  return &place;
 }
 
 int PlatformStringCompare(const TPlatformString* first, const TPlatformString* second,
@@ -72,15 +69,14 @@ int PlatformStringCompare(const TPlatformString* first, const TPlatformString* s
   Notify(EPlatformStringCall::kCompare);
   UCollator* collator = (options & kPlatformCompareLocalized) ? Collator() : nullptr;
   if (collator) {
-    return ucol_strcoll(collator, first->Units(), first->length, second->Units(), second->length);
+    return ucol_strcoll(collator, Units(first), first->length, Units(second), second->length);
   }
-  return Sign(u_strCompare(first->Units(), first->length, second->Units(), second->length, false));
+  return Sign(u_strCompare(Units(first), first->length, Units(second), second->length, false));
 }
 
 void PlatformStringRelease(const TPlatformString* string) {
   if (!string) return;
-  std::free(const_cast<TPlatformString*>(string));
-  gReleases.fetch_add(1, std::memory_order_relaxed);
+  Raise(gReleases);
   Notify(EPlatformStringCall::kRelease);
 }
 

@@ -9,10 +9,11 @@
 namespace {
 
 struct Owned {
-  explicit Owned(const TPlatformString* s) : string(s) {}
+  Owned(const uint16_t* units, long count) : string(PlatformStringCreate(place, units, count)) {}
   ~Owned() { PlatformStringRelease(string); }
   Owned(const Owned&) = delete;
   Owned& operator=(const Owned&) = delete;
+  TPlatformString place;
   const TPlatformString* string;
 };
 
@@ -20,35 +21,39 @@ const uint16_t kLowerA[] = {u'a'};
 const uint16_t kEAcute[] = {u'\u00E9'};
 const uint16_t kLowerF[] = {u'f'};
 
-TEST(PlatformStrings, CreationCopiesTheUnitsOrRefusesBadArguments) {
+TEST(PlatformStrings, CreationRefersToTheUnitsOrRefusesBadArguments) {
   const TPlatformStringCounts before = PlatformStringCountsForTesting();
-  EXPECT_EQ(PlatformStringCreate(kLowerA, -1), nullptr);
-  EXPECT_EQ(PlatformStringCreate(nullptr, 1), nullptr);
+  TPlatformString place;
+  EXPECT_EQ(PlatformStringCreate(place, kLowerA, -1), nullptr);
+  EXPECT_EQ(PlatformStringCreate(place, nullptr, 1), nullptr);
+  EXPECT_EQ(PlatformStringCreate(place, kLowerA, INT32_MAX + 1l), nullptr);
   EXPECT_EQ(PlatformStringCountsForTesting().creations, before.creations);
 
-  uint16_t units[] = {u'a', u'b'};
-  const Owned copy(PlatformStringCreate(units, 2));
-  const Owned empty(PlatformStringCreate(nullptr, 0));
-  ASSERT_NE(copy.string, nullptr);
-  ASSERT_NE(empty.string, nullptr);
-  units[0] = u'z';
-  const uint16_t original[] = {u'a', u'b'};
-  const Owned same(PlatformStringCreate(original, 2));
-  EXPECT_EQ(PlatformStringCompare(copy.string, same.string, kPlatformCompareLocalized), 0);
-  EXPECT_EQ(PlatformStringCompare(empty.string, same.string, kPlatformCompareLocalized), -1);
+  const uint16_t units[] = {u'a', u'b'};
+  const Owned made(units, 2);
+  const Owned empty(nullptr, 0);
+  ASSERT_EQ(made.string, &made.place);
+  EXPECT_EQ(made.string->units, units);
+  EXPECT_EQ(made.string->length, 2);
+  ASSERT_EQ(empty.string, &empty.place);
+  const uint16_t same[] = {u'a', u'b'};
+  const Owned other(same, 2);
+  EXPECT_EQ(PlatformStringCompare(made.string, other.string, kPlatformCompareLocalized), 0);
+  EXPECT_EQ(PlatformStringCompare(empty.string, other.string, kPlatformCompareLocalized), -1);
   EXPECT_EQ(PlatformStringCountsForTesting().creations - before.creations, 3u);
 }
 
 TEST(PlatformStrings, ReleaseCountsAndIgnoresNull) {
   const TPlatformStringCounts before = PlatformStringCountsForTesting();
   PlatformStringRelease(nullptr);
-  PlatformStringRelease(PlatformStringCreate(kLowerA, 1));
+  TPlatformString place;
+  PlatformStringRelease(PlatformStringCreate(place, kLowerA, 1));
   EXPECT_EQ(PlatformStringCountsForTesting().releases - before.releases, 1u);
 }
 
 TEST(PlatformStrings, LocalizedOrderDiffersFromUnitOrderAndReusesOneCollator) {
-  const Owned a(PlatformStringCreate(kEAcute, 1));
-  const Owned b(PlatformStringCreate(kLowerF, 1));
+  const Owned a(kEAcute, 1);
+  const Owned b(kLowerF, 1);
   for (int round = 0; round < 3; ++round) {
     EXPECT_EQ(PlatformStringCompare(a.string, b.string, kPlatformCompareLocalized), -1);
     EXPECT_EQ(PlatformStringCompare(b.string, a.string, kPlatformCompareLocalized), 1);
