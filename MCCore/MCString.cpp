@@ -6,24 +6,12 @@
 #include <cstring>
 
 #include "MCCore/internal/MCStringOrder.h"
+#include "MCCore/internal/MCUtf16Conversion.h"
 
 namespace {
 // `a` + `b`, held at the largest 32-bit value, so that no length wraps around.
 uint32_t AddLengths(uint32_t a, uint32_t b) {
   return b > UINT32_MAX - a ? UINT32_MAX : a + b;
-}
-
-// Eight ASCII bytes, read as one word, as eight UTF-16 units (both builds are
-// little-endian).
-void WidenAscii(uint64_t word, unsigned short* destination) {
-  uint64_t low = word & 0xFFFFFFFFu;
-  uint64_t high = word >> 32;
-  low = (low | low << 16) & 0x0000FFFF0000FFFFu;
-  low = (low | low << 8) & 0x00FF00FF00FF00FFu;
-  high = (high | high << 16) & 0x0000FFFF0000FFFFu;
-  high = (high | high << 8) & 0x00FF00FF00FF00FFu;
-  std::memcpy(destination, &low, sizeof low);
-  std::memcpy(destination + 4, &high, sizeof high);
 }
 }  // namespace
 
@@ -119,46 +107,9 @@ void TMCString::SetMaxLength(unsigned int) {}
 
 void TMCString::ToUnicode(unsigned short* destination, int unitCount) const {
   if (unitCount < 1) return;
-  const auto* text = reinterpret_cast<const unsigned char*>(GetString());
-  const uint32_t length = fByteLength;
-  // The continuation byte `ahead` places after `offset`, or 0 beyond the text.
-  const auto byteAt = [&](uint32_t offset, uint32_t ahead) -> uint32_t {
-    return uint64_t{offset} + ahead < length ? text[offset + ahead] : 0;
-  };
-
-  const auto room = static_cast<uint32_t>(unitCount);
-  uint32_t offset = 0;
-  uint32_t index = 0;
-  while (offset < length && index < room) {
-    const uint32_t b0 = text[offset];
-    // Eight ASCII bytes at once where the text and the room allow.
-    uint64_t word;
-    if (b0 < 0x80 && length - offset >= 8 && room - index >= 8 &&
-        (std::memcpy(&word, text + offset, sizeof word), (word & 0x8080808080808080u) == 0)) {
-      WidenAscii(word, destination + index);
-      offset += 8;
-      index += 8;
-      continue;
-    }
-    uint32_t unit = 0;
-    if (b0 < 0x80) {
-      unit = b0;
-      offset += 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      unit = ((b0 & 0x1F) << 6) | (byteAt(offset, 1) & 0x3F);
-      offset += 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      unit = ((b0 & 0x0F) << 12) | ((byteAt(offset, 1) & 0x3F) << 6) | (byteAt(offset, 2) & 0x3F);
-      offset += 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      unit = (byteAt(offset, 1) << 12) | ((byteAt(offset, 2) & 0x3F) << 6) |
-             (byteAt(offset, 3) & 0x3F);
-      offset += 4;
-    }
-    // Any other byte stays where it is, so the rest of the room fills with zero units.
-    destination[index++] = static_cast<unsigned short>(unit & 0xFFFF);
-  }
-  destination[index < room ? index : room - 1] = 0;
+  mc_internal::ConvertToUtf16With(mc_internal::BestVectorWidth(),
+                                  reinterpret_cast<const unsigned char*>(GetString()), fByteLength,
+                                  destination, static_cast<uint32_t>(unitCount));
 }
 
 MCBoolean TMCString::operator<(const TMCString& other) const {

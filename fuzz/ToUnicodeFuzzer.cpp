@@ -1,12 +1,15 @@
 // Fuzz target: ToUnicode of arbitrary bytes, in a string of either capacity and into
-// room for any number of units, against StringModel's conversion. Every unit of the
-// destination is compared, and the destination is exactly as large as the room given.
+// room for any number of units, against StringModel's conversion: through the string
+// (the processor's widest vector code) and at every vector width the processor runs,
+// plain code included. Every unit of the destination is compared, and the destination
+// is exactly as large as the room given.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "MCCore/MCString.h"
+#include "MCCore/internal/MCUtf16Conversion.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/StringModel.h"
 
@@ -29,6 +32,18 @@ void Convert(FuzzedDataProvider& input, uint32_t maxLength) {
   string.ToUnicode(got.data(), units);
   model.ToUnicode(expected.data(), units);
   FuzzRequire(got == expected, "ToUnicode differs from the model's");
+  if (units < 1) return;
+
+  using mc_internal::EVectorWidth;
+  for (const EVectorWidth width :
+       {EVectorWidth::kScalar, EVectorWidth::kSse2, EVectorWidth::kAvx2}) {
+    if (!mc_internal::RunsVectorWidth(width)) continue;
+    std::vector<uint16_t> atWidth(room, 0xABCD);
+    mc_internal::ConvertToUtf16With(
+        width, reinterpret_cast<const unsigned char*>(string.GetString()), string.GetByteLength(),
+        atWidth.data(), static_cast<uint32_t>(room));
+    FuzzRequire(atWidth == expected, "a vector width's conversion differs from the model's");
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
-// The word-at-a-time character count against a byte-by-byte reading of the rule.
+// The character count at every vector width against a byte-by-byte reading of the rule.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "MCCore/internal/MCCharacterCount.h"
+#include "MCCore/internal/MCCharacterCounting.h"
 
 namespace {
 
 using mc_internal::CountCharacters;
+using mc_internal::EVectorWidth;
 
 uint32_t Reference(const std::string& text) {
   uint32_t count = 0;
@@ -20,8 +22,17 @@ uint32_t Reference(const std::string& text) {
   return count;
 }
 
+// The count that every width gives, or a note of the widths that disagree.
 uint32_t Count(const std::string& text) {
-  return CountCharacters(text.data(), static_cast<uint32_t>(text.size()));
+  const auto length = static_cast<uint32_t>(text.size());
+  const uint32_t count = CountCharacters(text.data(), length);
+  for (const EVectorWidth width :
+       {EVectorWidth::kScalar, EVectorWidth::kSse2, EVectorWidth::kAvx2}) {
+    if (!mc_internal::RunsVectorWidth(width)) continue;
+    EXPECT_EQ(mc_internal::CountCharactersWith(width, text.data(), length), count)
+        << "width " << static_cast<int>(width);
+  }
+  return count;
 }
 
 TEST(CharacterCount, EveryByteValueInEveryLane) {
@@ -36,13 +47,13 @@ TEST(CharacterCount, EveryByteValueInEveryLane) {
 
 TEST(CharacterCount, StopsAtTheFirstZeroOrTheLength) {
   EXPECT_EQ(Count(std::string("abcdefghij\0klmnop", 17)), 10u);
-  EXPECT_EQ(CountCharacters("abcdefghijklmnop", 9), 9u);
+  EXPECT_EQ(Count(std::string("abcdefghijklmnop", 9)), 9u);
   EXPECT_EQ(CountCharacters("", 0), 0u);
 }
 
 // Long runs of counted bytes fill every lane: the lanes are summed before they overflow.
 TEST(CharacterCount, LongTextsOfCountedBytes) {
-  for (const size_t length : {2040u, 2048u, 4096u, 10007u}) {
+  for (const size_t length : {2040u, 2048u, 4096u, 8160u, 8192u, 10007u}) {
     EXPECT_EQ(Count(std::string(length, '\xC3')), length);
   }
 }

@@ -2,10 +2,13 @@
 // orderings build from it in host memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "MCCore/MCString.h"
+#include "MCCore/internal/MCUtf16Conversion.h"
 #include "MCCore/posix/MCWideString.h"
 #include "tests/MCCore/HostMemoryFixture.h"
 #include "tests/MCCore/StringTestSupport.h"
@@ -24,7 +27,13 @@ struct UnicodeCase {
   std::vector<unsigned short> expected;  // the whole room; the rest stays untouched
 };
 
-// Converts the case's text into a room of `roomSize` units that starts untouched.
+using mc_internal::EVectorWidth;
+
+constexpr EVectorWidth kWidths[] = {EVectorWidth::kScalar, EVectorWidth::kSse2,
+                                    EVectorWidth::kAvx2};
+
+// Converts the case's text into a room of `roomSize` units that starts untouched, through
+// the string and at each vector width that this processor runs.
 template <class TString>
 void ExpectConversion(const UnicodeCase& c, size_t roomSize) {
   TString string = Make<TString>(c.bytes);
@@ -34,6 +43,15 @@ void ExpectConversion(const UnicodeCase& c, size_t roomSize) {
   std::vector<unsigned short> expected = c.expected;
   expected.resize(room.size(), kUntouched);
   EXPECT_EQ(room, expected) << c.name;
+  if (c.unitCount < 1) return;
+  for (const EVectorWidth width : kWidths) {
+    if (!mc_internal::RunsVectorWidth(width)) continue;
+    std::fill(room.begin(), room.end(), kUntouched);
+    mc_internal::ConvertToUtf16With(
+        width, reinterpret_cast<const unsigned char*>(string.GetString()), string.GetByteLength(),
+        room.data(), static_cast<uint32_t>(c.unitCount));
+    EXPECT_EQ(room, expected) << c.name << ", width " << static_cast<int>(width);
+  }
 }
 
 TEST(StringToUnicode, ConvertsWithinTheRoomAndTerminates) {
@@ -97,6 +115,66 @@ TEST(StringToUnicode, LongAsciiRunsMatchTheByteByByteConversion) {
        join(units(run.substr(0, 9)), std::vector<unsigned short>(5, 0))},
   };
   for (const UnicodeCase& c : cases) ExpectConversion<TMCString1023>(c, 40);
+}
+
+// The vector widths convert 16-byte blocks whose characters they read off the bytes;
+// these cases put sequences across a block's end, bytes that decline a block, and the
+// ends of the text and of the room at the block's edges.
+TEST(StringToUnicode, BlocksOfMixedTextMatchTheCharacterByCharacterConversion) {
+  const std::string ascii = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
+  const std::string two = "\xC3\xA9";        // U+00E9
+  const std::string three = "\xE2\x82\xAC";  // U+20AC
+  const auto units = [](const std::string& text) {
+    std::vector<unsigned short> result;
+    for (const char c : text) result.push_back(static_cast<unsigned char>(c));
+    return result;
+  };
+  const auto join = [](std::initializer_list<std::vector<unsigned short>> parts) {
+    std::vector<unsigned short> result;
+    for (const auto& part : parts) result.insert(result.end(), part.begin(), part.end());
+    return result;
+  };
+  const std::vector<unsigned short> u2 = {0xE9}, u3 = {0x20AC};
+  const std::string mixed = ascii.substr(0, 3) + two + three + ascii.substr(0, 5) + two + three;
+  const std::vector<unsigned short> mixedUnits =
+      join({units(ascii.substr(0, 3)), u2, u3, units(ascii.substr(0, 5)), u2, u3});
+  const UnicodeCase cases[] = {
+      {"three-byte sequence across the block's end", ascii.substr(0, 14) + three + ascii, 49, 60,
+       join({units(ascii.substr(0, 14)), u3, units(ascii), {0}})},
+      {"two-byte sequence across the block's end", ascii.substr(0, 15) + two + ascii, 49, 60,
+       join({units(ascii.substr(0, 15)), u2, units(ascii), {0}})},
+      {"three-byte sequence across the wide block's end", ascii.substr(0, 30) + three + ascii, 65,
+       70, join({units(ascii.substr(0, 30)), u3, units(ascii), {0}})},
+      {"two-byte sequence across the wide block's end, then a block it declines",
+       ascii.substr(0, 31) + two + "\xFF" + ascii, 66, 40,
+       join({units(ascii.substr(0, 31)), u2, std::vector<unsigned short>(8, 0)})},
+      {"mixed text, the room of the characters and a terminator", mixed + mixed,
+       static_cast<unsigned>(2 * mixed.size()), 2 * static_cast<int>(mixedUnits.size()) + 1,
+       join({mixedUnits, mixedUnits, {0}})},
+      {"mixed text, room ending inside the second block", mixed + mixed,
+       static_cast<unsigned>(2 * mixed.size()), 20,
+       join({mixedUnits,
+             std::vector<unsigned short>(mixedUnits.begin(), mixedUnits.begin() + 7),
+             {0}})},
+      {"mixed text, length ending inside a sequence", mixed + mixed,
+       static_cast<unsigned>(2 * mixed.size() - 1), 60,
+       join({mixedUnits,
+             std::vector<unsigned short>(mixedUnits.begin(), mixedUnits.end() - 1),
+             {0x2080, 0}})},
+      {"lead byte followed by ASCII",
+       ascii.substr(0, 4) +
+           "\xC3"
+           "A" +
+           ascii.substr(0, 14),
+       20, 30, join({units(ascii.substr(0, 4)), {0xC1}, units(ascii.substr(0, 14)), {0}})},
+      {"four-byte sequence inside a block", ascii.substr(0, 5) + "\xF0\x9F\x98\x80" + mixed, 27, 40,
+       join({units(ascii.substr(0, 5)), {0xF600}, mixedUnits, {0}})},
+      {"byte ending the conversion inside a block", mixed + "\xF8" + mixed, 37, 30,
+       join({mixedUnits, std::vector<unsigned short>(30 - mixedUnits.size(), 0)})},
+      {"continuation byte where a character starts", two + "\xA9" + ascii, 35, 40,
+       join({u2, std::vector<unsigned short>(39, 0)})},
+  };
+  for (const UnicodeCase& c : cases) ExpectConversion<TMCString1023>(c, 64);
 }
 
 class WideString : public HostMemoryFixture {};
