@@ -49,17 +49,6 @@ TMCString& TMCString::operator+=(const TMCString& other) {
   return *this;
 }
 
-TMCString& TMCString::operator+=(unsigned short ch) {
-  const uint32_t old = fByteLength;
-  SetByteLength(AddLengths(old, 1));
-  if (fByteLength == old) return *this;
-  char* const storage = GetString();
-  storage[old] = static_cast<char>(ch & 0xFF);
-  storage[fByteLength] = 0;
-  ++fCharCount;
-  return *this;
-}
-
 void TMCString::InsertStr(const TMCString& source, unsigned int position) {
   if (source.fCharCount == 0 || position > fCharCount) return;
   char* const storage = GetString();

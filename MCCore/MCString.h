@@ -33,7 +33,9 @@ class TMCString : public TMCObject {
   virtual TMCString& operator+=(const TMCString& other);
   // Appends one byte, the low 8 bits of `ch`, and counts it as a character whatever it
   // is. A full string is left unchanged.
-  virtual TMCString& operator+=(unsigned short ch);
+  virtual TMCString& operator+=(unsigned short ch) {
+    return AppendByte(ch, [this] { return GetString(); });
+  }
 
   // The orderings: the sign of the platform's locale-aware comparison of the two texts.
   virtual MCBoolean operator<(const TMCString& other) const;
@@ -102,6 +104,21 @@ class TMCString : public TMCObject {
     }
   }
 
+  // operator+=(unsigned short) on the storage that `storage()` gives, this string's.
+  // A concrete string passes its storage array, so that the compiler sees that the
+  // stores into the text leave the counters alone.
+  template <class TStorage>
+  TMCString& AppendByte(unsigned short ch, TStorage storage) {
+    const uint32_t old = fByteLength;
+    SetByteLength(old == UINT32_MAX ? old : old + 1);
+    if (fByteLength == old) return *this;
+    auto&& text = storage();
+    text[old] = static_cast<char>(ch & 0xFF);
+    text[fByteLength] = 0;
+    ++fCharCount;
+    return *this;
+  }
+
   uint32_t fCharCount = 0;   // as GetCharCount
   uint32_t fByteLength = 0;  // as GetByteLength
   uint32_t fMaxLength = 0;   // as GetMaxLength
@@ -136,7 +153,15 @@ class TMCFixedString : public TMCString {
     return operator=(static_cast<const TMCString&>(other));
   }
 
-  char* GetString() const override { return const_cast<char*>(fStorage); }
+  using TMCString::operator+=;
+  // As TMCString's, on this string's storage.
+  TMCFixedString& operator+=(unsigned short ch) override {
+    AppendByte(ch, [this]() -> char(&)[kMaxLength + 1] { return fStorage; });
+    return *this;
+  }
+
+  // The storage is this class's: GetString is not overridden further.
+  char* GetString() const final { return const_cast<char*>(fStorage); }
 
  protected:
   // The text and its terminator.

@@ -204,7 +204,9 @@ __m128i LaneUnits(__m128i b0, __m128i b1, __m128i b2) {
 // SSE2: blocks of 16 bytes; the lanes' units computed eight at a time, the starts' units
 // kept one by one.
 struct TSse2Block {
-  static constexpr uint32_t kBytesNeeded = 18;  // the last character may take two more
+  // The last character may take two bytes more. The last lane's store may write one unit
+  // beyond the block's, where the next unit or the terminator goes.
+  static constexpr uint32_t kBytesNeeded = 18;
   static constexpr uint32_t kUnitsNeeded = 16;
 
   static TBlockStep Convert(const unsigned char* bytes, unsigned short* units, uint32_t carry) {
@@ -258,7 +260,11 @@ alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kPackingShuffles 
 // AVX2: blocks of 32 bytes; the units of 16 lanes at once, each eight lanes' starts
 // packed by one shuffle.
 struct TAvx2Block {
-  static constexpr uint32_t kBytesNeeded = 34;  // the last character may take two more
+  // The last character may take two bytes more, and the last shuffle's store may write
+  // up to eight units beyond the block's: at least 28 bytes of text after the block
+  // make the conversion write those units again (seven characters and the terminator,
+  // or the zero units after a byte that ends it, or units up to the end of the room).
+  static constexpr uint32_t kBytesNeeded = 32 + 2 + 28;
   static constexpr uint32_t kUnitsNeeded = 32;
 
   __attribute__((target("avx2"))) static TByteClasses Classify(const unsigned char* bytes) {
