@@ -2,15 +2,6 @@
 
 #include "abi/Identifiers.h"
 
-MCErr TBasicObjectFactory::QueryInterface(const MCGUID& iid, void** result) {
-  if (iid == IID_IMCClassFactory) return AnswerInterface<IMCClassFactory>(result, this);
-  return TBasicUnknown::QueryInterface(iid, result);
-}
-
-uint32_t TBasicObjectFactory::Release() {
-  return ReleaseAs(this);
-}
-
 MCErr TBasicObjectFactory::CreateInstance(IMCUnknown* outer, const MCGUID& iid, void** result) {
   if (!result) return kErrNoInterface;
   TBasicUnknown* const object = MakeCOMObject(fClassID);

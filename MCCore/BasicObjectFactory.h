@@ -12,16 +12,20 @@
 TBasicUnknown* MakeCOMObject(const MCGUID& classId);
 
 // The class factory: remembers the class identifier it was made for and creates objects
-// of that class through MakeCOMObject.
-class TBasicObjectFactory : public TBasicUnknown, public IMCClassFactory {
+// of that class through MakeCOMObject. Final, so that its operations call each other,
+// and the class-object entry point calls them, directly.
+class TBasicObjectFactory final : public TBasicUnknown, public IMCClassFactory {
  public:
   // A factory for `classId`, with one reference; any identifier is accepted here.
   explicit TBasicObjectFactory(const MCGUID& classId) : fClassID(classId) {}
 
   // Answers IID_IMCClassFactory; everything else as TBasicUnknown.
-  MCErr QueryInterface(const MCGUID& iid, void** result) override;
+  MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    if (iid == IID_IMCClassFactory) return AnswerInterface<IMCClassFactory>(result, this);
+    return TBasicUnknown::QueryInterface(iid, result);
+  }
   uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
-  uint32_t Release() override;
+  uint32_t Release() override { return ReleaseAs(this); }
 
   // Makes an object of fClassID, wires it to `outer` and asks it for `iid`; the creation
   // reference is dropped again, so the object lives on only if *result received it.

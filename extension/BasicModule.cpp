@@ -7,12 +7,6 @@ TBasicModule::~TBasicModule() {
   if (fChangeChannel) fChangeChannel->RemoveListener(this);
 }
 
-MCErr TBasicModule::QueryInterface(const MCGUID& iid, void** result) {
-  if (iid == IID_IMFExResponder) return AnswerInterface<IMFExResponder>(result, this);
-  if (iid == IID_I3DExModule) return AnswerInterface<I3DExModule>(result, this);
-  return TBasicDataExchanger::QueryInterface(iid, result);
-}
-
 uint32_t TBasicModule::Release() {
   throw TMCException(kErrFailed, kBasicModuleReleaseSource);
 }

@@ -23,7 +23,11 @@ class TBasicModule : public TBasicDataExchanger,
 
   // Answers IID_IMFExResponder and IID_I3DExModule, then as TBasicDataExchanger.
   // IChangeListener is never handed out: the host gets it only by registration.
-  MCErr QueryInterface(const MCGUID& iid, void** result) override;
+  MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    if (iid == IID_IMFExResponder) return AnswerInterface<IMFExResponder>(result, this);
+    if (iid == IID_I3DExModule) return AnswerInterface<I3DExModule>(result, this);
+    return TBasicDataExchanger::QueryInterface(iid, result);
+  }
   uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
   // Abstract, so that a module without a Release of its own does not compile; the
   // compiler's note shows this line. The body is reached only by naming it, and always
