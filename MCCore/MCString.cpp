@@ -25,17 +25,6 @@ TMCString& TMCString::operator=(const TMCString& other) {
   return *this;
 }
 
-void TMCString::FromText(const char* text, unsigned int byteLength) {
-  SetByteLength(byteLength);
-  char* const storage = GetString();
-  if (!storage) {
-    fCharCount = 0;
-    return;
-  }
-  if (text) std::memmove(storage, text, fByteLength);
-  Terminate(storage);
-}
-
 TMCString& TMCString::operator+=(const TMCString& other) {
   const uint32_t added = other.fByteLength;
   if (added == 0) return *this;

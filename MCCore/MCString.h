@@ -67,7 +67,16 @@ class TMCString : public TMCObject {
   // Replaces the text with `byteLength` bytes from `text`, cut at the maximum length.
   // A null `text` keeps the stored bytes and changes only the length, the terminator
   // and the count. `text` may point into this string's own storage.
-  void FromText(const char* text, unsigned int byteLength);
+  void FromText(const char* text, unsigned int byteLength) {
+    SetByteLength(byteLength);
+    char* const storage = GetString();
+    if (!storage) {
+      fCharCount = 0;
+      return;
+    }
+    if (text) std::memmove(storage, text, fByteLength);
+    Terminate(storage);
+  }
 
   // Writes the text as UTF-16 units into `destination`, which has room for `unitCount`
   // units, terminator included; a code point above U+FFFF gives its low 16 bits. The

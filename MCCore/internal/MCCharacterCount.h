@@ -20,15 +20,20 @@ constexpr uint32_t CountCharacterStarts(const char* text, uint32_t length) {
   return count;
 }
 
-// CountCharacters as the running program computes it.
+// CountCharacters as the running program computes it on longer texts.
 uint32_t CountCharactersAtRunTime(const char* text, uint32_t length);
+
+// Texts up to this long are counted in place, byte by byte.
+constexpr uint32_t kShortTextLength = 16;
 
 // The characters of `text` up to its first zero byte, reading at most `length` bytes.
 constexpr uint32_t CountCharacters(const char* text, uint32_t length) {
-  if (std::is_constant_evaluated()) {
-    uint32_t end = 0;
-    while (end < length && text[end] != 0) ++end;
-    return CountCharacterStarts(text, end);
+  if (std::is_constant_evaluated() || length <= kShortTextLength) {
+    uint32_t count = 0;
+    for (uint32_t index = 0; index < length && text[index] != 0; ++index) {
+      count += IsCharacterStart(static_cast<unsigned char>(text[index]));
+    }
+    return count;
   }
   return CountCharactersAtRunTime(text, length);
 }
