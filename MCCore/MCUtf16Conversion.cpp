@@ -222,18 +222,26 @@ struct TSse2Block {
     if (plan.carry > 2) return kDeclined;
     const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2));
-    alignas(16) unsigned short lanes[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
-                    LaneUnits(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
-                              _mm_unpacklo_epi8(b2, zero)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 8),
-                    LaneUnits(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
-                              _mm_unpackhi_epi8(b2, zero)));
     uint32_t written = 0;
-    for (uint32_t lane = 0; lane < 16; ++lane) {
-      units[written] = lanes[lane];
-      written += (plan.starts >> lane) & 1;
-    }
+    const auto keep = [&](__m128i lanes, uint32_t starts) {
+      // Four lanes at a time through a general-purpose register: reading lanes back from
+      // memory just written as one vector would stall.
+      for (const uint64_t half :
+           {static_cast<uint64_t>(_mm_cvtsi128_si64(lanes)),
+            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)))}) {
+        for (uint32_t lane = 0; lane < 4; ++lane, starts >>= 1) {
+          units[written] = static_cast<unsigned short>(half >> (16 * lane));
+          written += starts & 1;
+        }
+      }
+    };
+    const auto starts = static_cast<uint32_t>(plan.starts);
+    keep(LaneUnits(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero),
+                   _mm_unpacklo_epi8(b2, zero)),
+         starts & 0xFF);
+    keep(LaneUnits(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero),
+                   _mm_unpackhi_epi8(b2, zero)),
+         starts >> 8);
     return {16, written, plan.carry};
   }
 };
