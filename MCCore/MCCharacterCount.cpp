@@ -1,6 +1,4 @@
-// The character count at each vector width. A byte starts a character when, read as a
-// signed byte, it is above -63 (ASCII or from 0xC2) and not from -11 to -1 (0xF5 to
-// 0xFF): per byte lane the count adds (b > -63) - (b > -12) + (b > -1).
+// The character count at each vector width.
 #include "MCCore/internal/MCCharacterCount.h"
 
 #include <cstring>

@@ -154,8 +154,9 @@ TEST(StringToUnicode, BlocksOfMixedTextMatchTheCharacterByCharacterConversion) {
       // Units beyond the terminator stay as they were, whatever a block's stores do.
       {"mixed text, room to spare", mixed + mixed, static_cast<unsigned>(2 * mixed.size()), 40,
        join({mixedUnits, mixedUnits, {0}})},
-      {"sequences ending a wide block, room to spare", ascii.substr(0, 24) + three + three + two + "ab",
-       34, 40, join({units(ascii.substr(0, 24)), u3, u3, u2, units("ab"), {0}})},
+      {"sequences ending a wide block, room to spare",
+       ascii.substr(0, 24) + three + three + two + "ab", 34, 40,
+       join({units(ascii.substr(0, 24)), u3, u3, u2, units("ab"), {0}})},
       {"longer mixed text, room to spare", mixed + mixed + mixed + mixed,
        static_cast<unsigned>(4 * mixed.size()), 60,
        join({mixedUnits, mixedUnits, mixedUnits, mixedUnits, {0}})},
