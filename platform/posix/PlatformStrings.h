@@ -10,8 +10,8 @@
 // A string over `length` units at `units`. It lives in storage that its creator
 // provides, and the units are not copied: they must stay unchanged until it is released.
 struct TPlatformString {
-  const uint16_t* units;
-  int32_t length;
+  const uint16_t* units;  // the first unit, kept by the creator
+  int32_t length;         // the number of units
 };
 
 // The options word of a localized comparison.
