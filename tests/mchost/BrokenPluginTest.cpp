@@ -42,10 +42,18 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, "
        "actual "},
       {"broken_Crash", 3, " during host: I3DExModule::GetPrefsBufferSize"},
+      // The stack names the plug-in's function and line, down to mchost's call.
+      {"broken_Crash", 3,
+       "        #0 non-virtual thunk to (anonymous "
+       "namespace)::TBrokenModeler::GetPrefsBufferSize() "
+       "const at "},
+      {"broken_Crash", 3, "BrokenModeler.cpp:50 (broken_Crash.so+0x"},
+      {"broken_Crash", 3, "        #1 mchost's call into the plug-in (mchost+0x"},
       {"broken_Hang", 4,
        "FAIL  the plug-in answers every host call in time: expected an answer within 2000 ms, "
        "actual no answer "
        "within 2000 ms during host: I3DExModule::Hydrate"},
+      {"broken_Hang", 4, "(anonymous namespace)::TBrokenModeler::Hydrate() at "},
   };
   for (const auto& c : kCases) {
     std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + ".so";

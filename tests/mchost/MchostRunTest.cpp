@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 
 #include "tools/mchost/ChildProcess.h"
 
@@ -24,6 +26,16 @@ std::string Output(const ChildResult& result) {
   std::string text;
   for (const std::string& line : result.lines) text += line + "\n";
   return text;
+}
+
+// "1.0.0", as --version gives it.
+std::string Version() {
+  ChildResult result = mchost::RunChild(MCHOST_PATH, {"--version"}, 120000);
+  EXPECT_EQ(result.code, 0);
+  const std::string prefix = "mchost ";
+  return result.lines.size() == 1 && result.lines[0].starts_with(prefix)
+             ? result.lines[0].substr(prefix.size())
+             : "no version";
 }
 
 std::vector<std::string> CheckLines(const ChildResult& result) {
@@ -90,7 +102,8 @@ TEST(MchostRunTest, JsonCarriesTheVerdictAndTheTrace) {
   EXPECT_EQ(result.code, 0);
   ASSERT_EQ(result.lines.size(), 1u);
   const std::string& json = result.lines[0];
-  EXPECT_TRUE(json.starts_with("{\"plugin\":")) << json.substr(0, 80);
+  EXPECT_TRUE(json.starts_with("{\"mchost\":\"" + Version() + "\",\"plugin\":"))
+      << json.substr(0, 80);
   EXPECT_TRUE(json.ends_with(",\"failed\":0,\"exit\":0}")) << json.substr(json.size() - 80);
   EXPECT_NE(json.find("{\"depth\":1,\"object\":\"Shell\",\"operation\":\"QueryInterface\","
                       "\"detail\":\"IShUtilities\"}"),
@@ -106,6 +119,24 @@ TEST(MchostRunTest, TheSeedDecidesTheOrderOfTheInterfaceCalls) {
   EXPECT_NE(first, run("6"));
   EXPECT_NE(first, CheckLines(Mchost({"--scenario", "conversation"})));
   EXPECT_TRUE(HasLine(Mchost({"--randomise", "--seed", "5", "--scenario", "load"}), "seed 5"));
+}
+
+// The head names what made the run and the command that repeats it: the same checks in
+// the same order, although the first run chose its seed itself.
+TEST(MchostRunTest, TheHeadNamesTheRunAndRepeatsIt) {
+  ChildResult first = Mchost({"--randomise", "--scenario", "conversation"});
+  ASSERT_GE(first.lines.size(), 3u);
+  EXPECT_EQ(first.lines[0], "mchost " + Version() + ": " + MC_PLUGIN_PATH);
+  EXPECT_TRUE(std::regex_match(first.lines[1], std::regex("plug-in sha256 [0-9a-f]{64}")))
+      << first.lines[1];
+  std::smatch command;
+  ASSERT_TRUE(std::regex_match(first.lines[2], command,
+                               std::regex("seed [0-9]+; repeat with: mchost (.*) [^ ]+")))
+      << first.lines[2];
+  std::vector<std::string> arguments;
+  std::istringstream words(command[1].str());
+  for (std::string word; words >> word;) arguments.push_back(word);
+  EXPECT_EQ(CheckLines(Mchost(arguments)), CheckLines(first));
 }
 
 TEST(MchostRunTest, RepeatRunsEveryScenarioAgain) {

@@ -21,7 +21,7 @@ TEST(OptionsTest, RefusesBadCommandLinesNamingTheArgument) {
       {{"--repeat", "3x"}, "--repeat needs a number, not '3x'"},
       {{"--fail-alloc", "-1"}, "--fail-alloc needs a number"},
       {{"--timeout-ms", ""}, "--timeout-ms needs a number"},
-      {{"--format", "xml"}, "--format is text or json, not 'xml'"},
+      {{"--format", "xml"}, "--format is text, json or junit, not 'xml'"},
       {{"a.so", "b.so"}, "more than one plug-in given: b.so"},
       {{"--class", "18C73002-9988-11CF-8B99-0020AF11478"}, "--class needs an identifier"},
       {{"--class", "18C73002x9988-11CF-8B99-0020AF114785"}, "--class needs an identifier"},
@@ -73,6 +73,13 @@ TEST(OptionsTest, ChildReceivesTheScenarioSeedAndEveryFault) {
   // Presentation stays with the parent.
   EXPECT_FALSE(child.trace);
   EXPECT_EQ(child.repeat, 1u);
+
+  // The command that a report names repeats the run: the same options, the seed fixed.
+  Options again = ParseOptions(mchost::RunArguments(options, 42));
+  EXPECT_EQ(mchost::RunArguments(again, 42), mchost::RunArguments(options, 42));
+  EXPECT_EQ(again.seed, 42u);
+  EXPECT_TRUE(again.trace);
+  EXPECT_EQ(again.repeat, 3u);
 }
 
 }  // namespace

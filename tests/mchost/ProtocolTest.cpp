@@ -16,7 +16,8 @@ TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
                           Event::Check(false, "", "", ""),
                           Event::Note(awkward),
                           Event::Unbound("MCDllInit missing"),
-                          Event::Done()};
+                          Event::Done(),
+                          Event::Frame("/lib\\plug-in.so", 0x59e0, true)};
   for (const Event& event : events) {
     std::string line = Encode(event);
     EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -29,12 +30,16 @@ TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
     EXPECT_EQ(back->what, event.what);
     EXPECT_EQ(back->actual, event.actual);
     EXPECT_EQ(back->text, event.text);
+    EXPECT_EQ(back->module, event.module);
+    EXPECT_EQ(back->offset, event.offset);
+    EXPECT_EQ(back->returnAddress, event.returnAddress);
   }
 }
 
 TEST(ProtocolTest, LinesThatAreNotEventsAreIgnored) {
   for (const char* line : {"", "hello from the plug-in", "@mchost", "@mchost\tcheck\t1\tonly two",
-                           "@mchost\tcall\tdeep\to\tp\td", "@mchost\tunknown\tx", "x@mchost\tdone"})
+                           "@mchost\tcall\tdeep\to\tp\td", "@mchost\tunknown\tx", "x@mchost\tdone",
+                           "@mchost\tframe\tm.so\tnot hex\t1"})
     EXPECT_FALSE(Decode(line)) << line;
 }
 

@@ -78,7 +78,7 @@ TEST(ReportTest, TheMostSevereOutcomeDecidesTheExitStatus) {
   };
   Options options;
   for (const auto& c : kCases) {
-    Report report(options, "plugin.so", 0, false);
+    Report report(options, {.plugin = "plugin.so"}, false);
     for (const ChildResult& child : c.children)
       report.Add(ScenarioReport::FromChild("s", 1, 0, child, 50));
     EXPECT_EQ(report.Exit(), c.exit);
@@ -88,7 +88,7 @@ TEST(ReportTest, TheMostSevereOutcomeDecidesTheExitStatus) {
 TEST(ReportTest, PrintsChecksTraceAndVerdict) {
   Options options;
   options.trace = true;
-  Report report(options, "plugin.so", 0, false);
+  Report report(options, {.plugin = "plugin.so"}, false);
   report.Add(ScenarioReport::FromChild(
       "conversation", 1, 0,
       Child(ChildResult::End::kExited, 0, {kHostCall, kModuleCall, kPass, kFail, Event::Done()}),
@@ -105,20 +105,29 @@ TEST(ReportTest, PrintsChecksTraceAndVerdict) {
 
   options.trace = false;
   EXPECT_EQ(report.Text(report.Scenarios()[0]).find("AllocateBlock"), std::string::npos);
-  Report coloured(options, "plugin.so", 0, true);
+  Report coloured(options, {.plugin = "plugin.so"}, true);
   EXPECT_NE(coloured.Verdict().find("\033[32;1m"), std::string::npos);
 }
 
 TEST(ReportTest, JsonCarriesEveryCheckWithEscapedText) {
   Options options;
-  Report report(options, "dir\\\"plugin\".so", 7, false);
+  Report report(options,
+                {.version = "1.2.3",
+                 .plugin = "dir\\\"plugin\".so",
+                 .sha256 = "ab12",
+                 .seed = 7,
+                 .arguments = {"--seed", "7", "dir\\\"plugin\".so"}},
+                false);
   report.Add(ScenarioReport::FromChild(
       "load", 1, 7,
       Child(ChildResult::End::kExited, 0, {Event::Check(false, "a\tb", "1", "2"), Event::Done()}),
       50));
   EXPECT_EQ(
       report.Json(),
-      "{\"plugin\":\"dir\\\\\\\"plugin\\\".so\",\"seed\":7,\"scenarios\":[{\"name\":\"load\","
+      "{\"mchost\":\"1.2.3\",\"plugin\":\"dir\\\\\\\"plugin\\\".so\",\"sha256\":\"ab12\",\"seed\":"
+      "7,"
+      "\"arguments\":[\"--seed\",\"7\",\"dir\\\\\\\"plugin\\\".so\"],\"scenarios\":[{\"name\":"
+      "\"load\","
       "\"run\":1,"
       "\"seed\":7,\"outcome\":\"completed\",\"checks\":[{\"ok\":false,\"what\":\"a\\u0009b\","
       "\"expected\":\"1\",\"actual\":\"2\"}],\"notes\":[]}],\"passed\":0,\"failed\":1,\"exit\":1}");

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+
+#include "tools/mchost/StackCapture.h"
 
 extern char** environ;
 
@@ -18,6 +21,37 @@ namespace mchost {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a hung child's stack may pause between two writes, and take in all.
+constexpr std::chrono::milliseconds kStackPause{300};
+constexpr std::chrono::milliseconds kStackWait{3000};
+
+enum class Read { kEnd, kDeadline, kData };
+
+// Reads `fd` into whole lines until it ends (kEnd) or `deadline` passes: kData when
+// something was read by then, kDeadline when nothing was.
+Read ReadLines(int fd, Clock::time_point deadline, ChildResult& result, std::string& pending) {
+  bool read = false;
+  while (true) {
+    pollfd watch{fd, POLLIN, 0};
+    int ready = poll(&watch, 1, static_cast<int>(MillisecondsLeft(deadline)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return read ? Read::kData : Read::kDeadline;
+    char buffer[4096];
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return Read::kEnd;
+    read = true;
+    for (ssize_t i = 0; i < count; ++i) {
+      if (buffer[i] != '\n') {
+        pending += buffer[i];
+        continue;
+      }
+      result.lines.push_back(pending);
+      pending.clear();
+    }
+  }
+}
 
 void Store(ChildResult& result, int status) {
   if (WIFSIGNALED(status)) {
@@ -60,23 +94,15 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string pending;
-  bool open = true;
-  while (open) {
-    pollfd watch{channel[0], POLLIN, 0};
-    int ready = poll(&watch, 1, static_cast<int>(MillisecondsLeft(deadline)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;  // the deadline passed
-    char buffer[4096];
-    ssize_t count = read(channel[0], buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) open = false;
-    for (ssize_t i = 0; i < count; ++i) {
-      if (buffer[i] != '\n') {
-        pending += buffer[i];
-        continue;
-      }
-      result.lines.push_back(pending);
-      pending.clear();
+  bool hung = ReadLines(channel[0], deadline, result, pending) != Read::kEnd;
+  if (hung) {
+    // A child that does not answer in time is asked for its stack, which it writes at
+    // once; the reading stops when the output pauses, or after kStackWait at most.
+    kill(pid, kStackRequestSignal);
+    const Clock::time_point stop = Clock::now() + kStackWait;
+    while (ReadLines(channel[0], std::min(stop, Clock::now() + kStackPause), result, pending) ==
+               Read::kData &&
+           Clock::now() < stop) {
     }
   }
   close(channel[0]);
@@ -84,7 +110,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
   // The output has ended; the child gets what is left of its time to exit.
   int status = 0;
-  while (true) {
+  while (!hung) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       Store(result, status);

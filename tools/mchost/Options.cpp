@@ -5,6 +5,8 @@
 
 namespace mchost {
 
+const char* const kVersion = MCHOST_VERSION;
+
 const char* const kUsage = R"(usage: mchost [options] [PLUGIN]
 
 Loads a plug-in of the host, binds its four entry points and drives its whole life as
@@ -12,7 +14,12 @@ the host does, checking the contract. PLUGIN defaults to the plug-in built besid
 
   --trace               show every call the module makes into the host, indented
                         under the host call that caused it
-  --format text|json    plain text (default) or one JSON document
+  --format text|json|junit
+                        plain text (default), one JSON document, or JUnit XML (a
+                        test suite per scenario, a test case per check) for CI servers
+  --report FILE.html    also write the run as one self-contained HTML page: the
+                        verdict, the failures and each scenario's conversation drawn
+                        as a sequence diagram
   --scenario NAME       run only this scenario (repeatable): load, conversation,
                         multi-instance, cleanup-while-alive
   --class GUID          the component class to validate (default: the modeler's)
@@ -30,6 +37,9 @@ Faults the host injects:
 
 Exit status: 0 all checks passed, 1 checks failed, 2 the plug-in could not be loaded or
 bound, 3 the plug-in crashed, 4 the plug-in hung, 64 bad command line.
+
+  --help                this text
+  --version             mchost's version
 )";
 
 namespace {
@@ -75,6 +85,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     };
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--report") {
+      options.htmlReport = value();
     } else if (argument == "--trace") {
       options.trace = true;
     } else if (argument == "--format") {
@@ -83,8 +97,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         options.format = Format::kText;
       else if (format == "json")
         options.format = Format::kJson;
+      else if (format == "junit")
+        options.format = Format::kJunit;
       else
-        throw std::invalid_argument("--format is text or json, not '" + format + "'");
+        throw std::invalid_argument("--format is text, json or junit, not '" + format + "'");
     } else if (argument == "--scenario") {
       options.scenarios.push_back(value());
     } else if (argument == "--class") {
@@ -124,23 +140,41 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
+  std::vector<std::string> arguments;
+  auto add = [&arguments](std::initializer_list<std::string> items) {
+    arguments.insert(arguments.end(), items);
+  };
+  for (const std::string& scenario : options.scenarios) add({"--scenario", scenario});
+  if (!options.classId.empty()) add({"--class", options.classId});
+  if (options.repeat > 1) add({"--repeat", std::to_string(options.repeat)});
+  if (options.randomise) add({"--randomise"});
+  add({"--seed", std::to_string(seed), "--timeout-ms", std::to_string(options.timeoutMs)});
+  const Faults& faults = options.faults;
+  if (faults.nullShell) add({"--null-shell"});
+  for (const std::string& service : faults.refused) add({"--refuse", service});
+  for (const std::string& service : faults.throwing) add({"--throw-at", service});
+  if (faults.noChangeChannel) add({"--no-change-channel"});
+  if (faults.failAllocation) add({"--fail-alloc", std::to_string(faults.failAllocation)});
+  if (options.trace) add({"--trace"});
+  if (options.format == Format::kJson) add({"--format", "json"});
+  if (options.format == Format::kJunit) add({"--format", "junit"});
+  if (!options.htmlReport.empty()) add({"--report", options.htmlReport});
+  add({options.plugin});
+  return arguments;
+}
+
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,
                                         uint64_t seed) {
-  std::vector<std::string> arguments{"--child",      scenario,
-                                     "--seed",       std::to_string(seed),
-                                     "--timeout-ms", std::to_string(options.timeoutMs)};
-  if (options.randomise) arguments.push_back("--randomise");
-  if (!options.classId.empty()) arguments.insert(arguments.end(), {"--class", options.classId});
-  const Faults& faults = options.faults;
-  if (faults.nullShell) arguments.push_back("--null-shell");
-  for (const std::string& service : faults.refused)
-    arguments.insert(arguments.end(), {"--refuse", service});
-  for (const std::string& service : faults.throwing)
-    arguments.insert(arguments.end(), {"--throw-at", service});
-  if (faults.noChangeChannel) arguments.push_back("--no-change-channel");
-  if (faults.failAllocation)
-    arguments.insert(arguments.end(), {"--fail-alloc", std::to_string(faults.failAllocation)});
-  arguments.push_back(options.plugin);
+  // Presentation and the choice of scenarios stay with the parent.
+  Options child = options;
+  child.scenarios.clear();
+  child.repeat = 1;
+  child.trace = false;
+  child.format = Format::kText;
+  child.htmlReport.clear();
+  std::vector<std::string> arguments{"--child", scenario};
+  for (const std::string& argument : RunArguments(child, seed)) arguments.push_back(argument);
   return arguments;
 }
 

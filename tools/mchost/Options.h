@@ -8,7 +8,7 @@
 
 namespace mchost {
 
-enum class Format { kText, kJson };
+enum class Format { kText, kJson, kJunit };
 
 // Faults that the simulated host injects, so that an author can see how a module copes.
 struct Faults {
@@ -30,7 +30,9 @@ struct Options {
   unsigned timeoutMs = 10000;
   std::vector<std::string> scenarios;  // empty: all of them
   Faults faults;
+  std::string htmlReport;  // --report: where the HTML page goes (none when empty)
   bool help = false;
+  bool version = false;
 
   // Internal: run one scenario in this process and report it on standard output.
   std::string child;
@@ -40,10 +42,16 @@ struct Options {
 // that names the offending argument.
 Options ParseOptions(const std::vector<std::string>& arguments);
 
+// The arguments that repeat a run of `options` with `seed`, the plug-in last: every
+// option that shapes the run, in a fixed order.
+std::vector<std::string> RunArguments(const Options& options, uint64_t seed);
+
 // The arguments that make a child process run `scenario` with the same options.
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,
                                         uint64_t seed);
 
 extern const char* const kUsage;
+// mchost's version, as --version prints it and every report names it.
+extern const char* const kVersion;
 
 }  // namespace mchost

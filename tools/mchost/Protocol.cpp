@@ -1,12 +1,12 @@
 #include "tools/mchost/Protocol.h"
 
+#include <cstdio>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace mchost {
 namespace {
-
-constexpr const char* kMarker = "@mchost";
 
 // Fields are separated by tabs; a tab, line feed or backslash inside a field is escaped.
 std::string Escape(const std::string& field) {
@@ -54,6 +54,8 @@ const char* KindName(Event::Kind kind) {
       return "unbound";
     case Event::Kind::kDone:
       return "done";
+    case Event::Kind::kFrame:
+      return "frame";
   }
   return "";
 }
@@ -88,6 +90,13 @@ Event Event::Done() {
   return {.kind = Kind::kDone};
 }
 
+Event Event::Frame(std::string module, uint64_t offset, bool returnAddress) {
+  return {.kind = Kind::kFrame,
+          .module = std::move(module),
+          .offset = offset,
+          .returnAddress = returnAddress};
+}
+
 std::string Encode(const Event& event) {
   std::vector<std::string> fields;
   switch (event.kind) {
@@ -103,15 +112,21 @@ std::string Encode(const Event& event) {
       break;
     case Event::Kind::kDone:
       break;
+    case Event::Kind::kFrame: {
+      char offset[24];
+      std::snprintf(offset, sizeof offset, "0x%llx", static_cast<unsigned long long>(event.offset));
+      fields = {event.module, offset, event.returnAddress ? "1" : "0"};
+      break;
+    }
   }
-  std::string line = std::string(kMarker) + "\t" + KindName(event.kind);
+  std::string line = std::string(kEventMarker) + "\t" + KindName(event.kind);
   for (const std::string& field : fields) line += "\t" + Escape(field);
   return line;
 }
 
 std::optional<Event> Decode(const std::string& line) {
   std::vector<std::string> fields = Split(line);
-  if (fields.size() < 2 || fields[0] != kMarker) return std::nullopt;
+  if (fields.size() < 2 || fields[0] != kEventMarker) return std::nullopt;
   const std::string& kind = fields[1];
   auto has = [&](size_t count) { return fields.size() == count + 2; };
   if (kind == "call" && has(4)) {
@@ -128,6 +143,13 @@ std::optional<Event> Decode(const std::string& line) {
   if (kind == "note" && has(1)) return Event::Note(fields[2]);
   if (kind == "unbound" && has(1)) return Event::Unbound(fields[2]);
   if (kind == "done" && has(0)) return Event::Done();
+  if (kind == "frame" && has(3)) {
+    try {
+      return Event::Frame(fields[2], std::stoull(fields[3], nullptr, 16), fields[4] == "1");
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
   return std::nullopt;
 }
 

@@ -2,10 +2,14 @@
 // output. Lines without the marker (anything a plug-in might print) are not events.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace mchost {
+
+// The start of every event line.
+inline constexpr const char* kEventMarker = "@mchost";
 
 struct Event {
   enum class Kind {
@@ -14,6 +18,7 @@ struct Event {
     kNote,     // something worth reading that is not a check: text
     kUnbound,  // the plug-in could not be loaded or bound: text
     kDone,     // the scenario ran to its end
+    kFrame,    // a frame of a crashed or hung child's stack: module, offset, returnAddress
   };
   Kind kind = Kind::kNote;
   int depth = 0;
@@ -21,12 +26,16 @@ struct Event {
   std::string object{}, operation{}, detail{};  // kCall
   std::string what{}, expected{}, actual{};     // kCheck
   std::string text{};                           // kNote, kUnbound
+  std::string module{};                         // kFrame: the module's path as loaded
+  uint64_t offset = 0;                          // kFrame: the address within the module
+  bool returnAddress = false;                   // kFrame: an address after a call
 
   static Event Call(int depth, std::string object, std::string operation, std::string detail);
   static Event Check(bool ok, std::string what, std::string expected, std::string actual);
   static Event Note(std::string text);
   static Event Unbound(std::string text);
   static Event Done();
+  static Event Frame(std::string module, uint64_t offset, bool returnAddress);
 };
 
 // One line, without its line feed.

@@ -43,6 +43,16 @@ std::string CallText(const Event& call) {
   return call.detail.empty() ? text : text + " " + call.detail;
 }
 
+std::string StackJson(const std::vector<StackFrame>& stack) {
+  std::string json;
+  for (const StackFrame& frame : stack)
+    json += std::string(json.empty() ? "[" : ",") + "{\"module\":" + JsonString(frame.module) +
+            ",\"offset\":" + std::to_string(frame.offset) +
+            ",\"function\":" + JsonString(frame.function) + ",\"file\":" + JsonString(frame.file) +
+            ",\"line\":" + std::to_string(frame.line) + "}";
+  return json + "]";
+}
+
 }  // namespace
 
 ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_t seed,
@@ -60,7 +70,12 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
     done = done || event->kind == Event::Kind::kDone;
     unbound = unbound || event->kind == Event::Kind::kUnbound;
     if (event->kind == Event::Kind::kCall && event->depth == 0) lastHostCall = CallText(*event);
-    if (event->kind != Event::Kind::kDone) report.events.push_back(std::move(*event));
+    if (event->kind == Event::Kind::kFrame)
+      report.stack.push_back({.module = event->module,
+                              .offset = event->offset,
+                              .returnAddress = event->returnAddress});
+    else if (event->kind != Event::Kind::kDone)
+      report.events.push_back(std::move(*event));
   }
   bool exitedCleanly = child.end == ChildResult::End::kExited && child.code == 0;
   if (unbound && exitedCleanly) {
@@ -75,12 +90,14 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
                             "an answer within " + std::to_string(timeoutMs) + " ms", actual)
              : Event::Check(false, "the plug-in runs the scenario without crashing",
                             "the scenario's end", actual));
+    report.stack = UpToHost(report.stack, SelfPath());
+    Symbolize(report.stack);
   }
   return report;
 }
 
-Report::Report(const Options& options, std::string plugin, uint64_t seed, bool colour)
-    : options_(options), plugin_(std::move(plugin)), seed_(seed), colour_(colour) {}
+Report::Report(const Options& options, RunHead head, bool colour)
+    : options_(options), head_(std::move(head)), colour_(colour) {}
 
 int Report::Passed() const {
   int passed = 0;
@@ -116,9 +133,9 @@ std::string Report::Paint(const char* colour, const std::string& text) const {
 }
 
 std::string Report::Header() const {
-  std::string header = "mchost: " + plugin_ + "\n";
-  if (options_.randomise) header += "seed " + std::to_string(seed_) + "\n";
-  return header;
+  return "mchost " + head_.version + ": " + head_.plugin + "\n" + "plug-in sha256 " +
+         (head_.sha256.empty() ? "unknown (unreadable)" : head_.sha256) + "\nseed " +
+         std::to_string(head_.seed) + "; repeat with: " + head_.Command() + "\n";
 }
 
 std::string Report::Text(const ScenarioReport& scenario) const {
@@ -146,9 +163,12 @@ std::string Report::Text(const ScenarioReport& scenario) const {
         text += "  " + Paint("31;1", "not bound") + "  " + event.text + "\n";
         break;
       case Event::Kind::kDone:
+      case Event::Kind::kFrame:
         break;
     }
   }
+  for (size_t i = 0; i < scenario.stack.size(); ++i)
+    text += "        #" + std::to_string(i) + " " + DescribeFrame(scenario.stack[i]) + "\n";
   return text;
 }
 
@@ -159,8 +179,13 @@ std::string Report::Verdict() const {
 }
 
 std::string Report::Json() const {
-  std::string json = "{\"plugin\":" + JsonString(plugin_) + ",\"seed\":" + std::to_string(seed_) +
-                     ",\"scenarios\":[";
+  std::string arguments;
+  for (const std::string& argument : head_.arguments)
+    arguments += (arguments.empty() ? "" : ",") + JsonString(argument);
+  std::string json =
+      "{\"mchost\":" + JsonString(head_.version) + ",\"plugin\":" + JsonString(head_.plugin) +
+      ",\"sha256\":" + JsonString(head_.sha256) + ",\"seed\":" + std::to_string(head_.seed) +
+      ",\"arguments\":[" + arguments + "],\"scenarios\":[";
   for (size_t s = 0; s < scenarios_.size(); ++s) {
     const ScenarioReport& scenario = scenarios_[s];
     std::string checks, calls, notes;
@@ -185,6 +210,7 @@ std::string Report::Json() const {
             ",\"seed\":" + std::to_string(scenario.seed) +
             ",\"outcome\":" + JsonString(OutcomeName(scenario.outcome)) + ",\"checks\":[" + checks +
             "],\"notes\":[" + notes + "]";
+    if (!scenario.stack.empty()) json += ",\"stack\":" + StackJson(scenario.stack);
     if (options_.trace) json += ",\"trace\":[" + calls + "]";
     json += "}";
   }

@@ -9,6 +9,8 @@
 #include "tools/mchost/ChildProcess.h"
 #include "tools/mchost/Options.h"
 #include "tools/mchost/Protocol.h"
+#include "tools/mchost/RunHead.h"
+#include "tools/mchost/StackFrame.h"
 
 namespace mchost {
 
@@ -28,17 +30,19 @@ struct ScenarioReport {
   unsigned run = 1;
   uint64_t seed = 0;
   Outcome outcome = Outcome::kCompleted;
-  std::vector<Event> events;  // in the order the child reported them
+  std::vector<Event> events;      // in the order the child reported them
+  std::vector<StackFrame> stack;  // where a crashed or hung child stopped, innermost first
 
   // The scenario as its child process reported it; a child that ended without
-  // reporting its end crashed, and the report says during which host call.
+  // reporting its end crashed, and the report says during which host call and, from the
+  // frames the child wrote, in which functions.
   static ScenarioReport FromChild(std::string name, unsigned run, uint64_t seed,
                                   const ChildResult& child, unsigned timeoutMs);
 };
 
 class Report {
  public:
-  Report(const Options& options, std::string plugin, uint64_t seed, bool colour);
+  Report(const Options& options, RunHead head, bool colour);
 
   void Add(ScenarioReport scenario) { scenarios_.push_back(std::move(scenario)); }
   const std::vector<ScenarioReport>& Scenarios() const { return scenarios_; }
@@ -47,6 +51,8 @@ class Report {
   int Failed() const;
   int Exit() const;
 
+  const RunHead& Head() const { return head_; }
+  // The mchost, plug-in, hash and command that repeats the run, as text.
   std::string Header() const;
   std::string Text(const ScenarioReport& scenario) const;
   // "N checks passed, M failed".
@@ -57,8 +63,7 @@ class Report {
   std::string Paint(const char* colour, const std::string& text) const;
 
   const Options& options_;
-  std::string plugin_;
-  uint64_t seed_;
+  RunHead head_;
   bool colour_;
   std::vector<ScenarioReport> scenarios_;
 };

@@ -8,9 +8,11 @@
 
 #include "hostsim/ServiceTable.h"
 #include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/JunitReport.h"
 #include "tools/mchost/Options.h"
 #include "tools/mchost/Report.h"
 #include "tools/mchost/Scenario.h"
+#include "tools/mchost/StackCapture.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios) {
           ? *options.seed
           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
                 1000000007u;
-  Report report(options, options.plugin, seed, Colour(options));
+  Report report(options, RunHead::Of(options, seed), Colour(options));
   bool text = options.format == Format::kText;
   if (text) std::cout << report.Header() << std::flush;
   bool bound = true;
@@ -77,8 +79,10 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios) {
   }
   if (text)
     std::cout << "\n" << report.Verdict() << "\n";
-  else
+  else if (options.format == Format::kJson)
     std::cout << report.Json() << "\n";
+  else
+    std::cout << JunitXml(report);
   return report.Exit();
 }
 
@@ -99,11 +103,16 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitPassed;
   }
+  if (options.version) {
+    std::cout << "mchost " << kVersion << "\n";
+    return kExitPassed;
+  }
   if (options.plugin.empty())
     options.plugin =
         (std::filesystem::path(SelfPath()).parent_path() / MCHOST_DEFAULT_PLUGIN).string();
   if (!options.child.empty()) {
     PrepareChildProcess();
+    ReportStackOnCrash();
     return RunScenarioHere(options);
   }
   return Validate(options, scenarios);
