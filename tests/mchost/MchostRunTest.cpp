@@ -121,6 +121,25 @@ TEST(MchostRunTest, TheSeedDecidesTheOrderOfTheInterfaceCalls) {
   EXPECT_TRUE(HasLine(Mchost({"--randomise", "--seed", "5", "--scenario", "load"}), "seed 5"));
 }
 
+// JUnit XML for CI servers: a suite per scenario, a case per check, a failure per failed
+// check (a CI server's own reader is tested on it in junit_consumer_test.py).
+TEST(MchostRunTest, JunitHasASuitePerScenarioAndACasePerCheck) {
+  ChildResult text = Mchost({});
+  ChildResult junit = Mchost({"--format", "junit"});
+  EXPECT_EQ(junit.code, 0);
+  ASSERT_FALSE(junit.lines.empty());
+  EXPECT_EQ(junit.lines[0], R"(<?xml version="1.0" encoding="UTF-8"?>)");
+  auto count = [](const ChildResult& result, const std::string& text) {
+    return std::count_if(result.lines.begin(), result.lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(count(junit, "<testsuite "), 4);
+  EXPECT_EQ(count(junit, "<testcase "), static_cast<long>(CheckLines(text).size()));
+  EXPECT_EQ(count(junit, "<failure "), 0);
+  EXPECT_EQ(junit.lines.back(), "</testsuites>");
+}
+
 // The head names what made the run and the command that repeats it: the same checks in
 // the same order, although the first run chose its seed itself.
 TEST(MchostRunTest, TheHeadNamesTheRunAndRepeatsIt) {
