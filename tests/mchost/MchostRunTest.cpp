@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -138,6 +141,30 @@ TEST(MchostRunTest, JunitHasASuitePerScenarioAndACasePerCheck) {
   EXPECT_EQ(count(junit, "<testcase "), static_cast<long>(CheckLines(text).size()));
   EXPECT_EQ(count(junit, "<failure "), 0);
   EXPECT_EQ(junit.lines.back(), "</testsuites>");
+}
+
+// --report writes one self-contained page with a diagram per scenario (what it shows in a
+// browser is tested in html_report_browser_test.py); a file it cannot write is refused
+// before the run.
+TEST(MchostRunTest, ReportWritesOnePageWithADiagramPerScenario) {
+  const std::string page = "mchost-run-test-report.html";
+  ChildResult result = Mchost({"--report", page});
+  EXPECT_EQ(result.code, 0);
+  std::ifstream file(page, std::ios::binary);
+  std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>")) << html.substr(0, 40);
+  size_t diagrams = 0;
+  for (size_t at = html.find("<svg class=\"sequence\""); at != std::string::npos;
+       at = html.find("<svg class=\"sequence\"", at + 1))
+    ++diagrams;
+  EXPECT_EQ(diagrams, 4u);
+  EXPECT_EQ(html.find("<script src"), std::string::npos);
+  file.close();
+  std::remove(page.c_str());
+
+  ChildResult refused = Mchost({"--report", "no/such/folder/report.html"});
+  EXPECT_EQ(refused.code, 64);
+  EXPECT_TRUE(refused.lines.empty());
 }
 
 // The head names what made the run and the command that repeats it: the same checks in

@@ -19,10 +19,6 @@ std::string Properties(const RunHead& head, const ScenarioReport& scenario) {
          Property("command", head.Command()) + "    </properties>\n";
 }
 
-std::string SuiteName(const ScenarioReport& scenario, bool repeated) {
-  return repeated ? scenario.name + " (run " + std::to_string(scenario.run) + ")" : scenario.name;
-}
-
 // The case of one check. The check that stands for a crash or hang is an error, with the
 // stack where the plug-in stopped.
 std::string TestCase(const ScenarioReport& scenario, const Event& check, bool outcome) {
@@ -46,30 +42,24 @@ std::string TestCase(const ScenarioReport& scenario, const Event& check, bool ou
 }  // namespace
 
 std::string JunitXml(const Report& report) {
-  bool repeated = false;
-  for (const ScenarioReport& scenario : report.Scenarios()) repeated = repeated || scenario.run > 1;
   std::string suites;
   int tests = 0, failures = 0, errors = 0;
   for (const ScenarioReport& scenario : report.Scenarios()) {
-    const Event* last = nullptr;
-    for (const Event& event : scenario.events)
-      if (event.kind == Event::Kind::kCheck) last = &event;
-    bool stopped = scenario.outcome == ScenarioReport::Outcome::kCrashed ||
-                   scenario.outcome == ScenarioReport::Outcome::kHung;
+    const Event* stop = scenario.StopCheck();
     int suiteTests = 0, suiteFailures = 0, suiteErrors = 0;
     std::string cases, out;
     for (const Event& event : scenario.events) {
       if (event.kind == Event::Kind::kNote || event.kind == Event::Kind::kUnbound)
         out += event.text + "\n";
       if (event.kind != Event::Kind::kCheck) continue;
-      bool outcome = stopped && &event == last;
+      bool outcome = &event == stop;
       ++suiteTests;
       suiteFailures += !event.ok && !outcome;
       suiteErrors += outcome;
       cases += TestCase(scenario, event, outcome);
     }
     if (!out.empty()) cases += "    <system-out>" + MarkupEscaped(out) + "</system-out>\n";
-    suites += "  <testsuite" + Attribute("name", SuiteName(scenario, repeated)) +
+    suites += "  <testsuite" + Attribute("name", report.Title(scenario)) +
               Attribute("tests", std::to_string(suiteTests)) +
               Attribute("failures", std::to_string(suiteFailures)) +
               Attribute("errors", std::to_string(suiteErrors)) + Attribute("skipped", "0") +

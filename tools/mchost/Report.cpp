@@ -4,7 +4,6 @@
 #include <utility>
 
 namespace mchost {
-namespace {
 
 const char* OutcomeName(ScenarioReport::Outcome outcome) {
   switch (outcome) {
@@ -19,6 +18,8 @@ const char* OutcomeName(ScenarioReport::Outcome outcome) {
   }
   return "";
 }
+
+namespace {
 
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
@@ -96,6 +97,13 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
   return report;
 }
 
+const Event* ScenarioReport::StopCheck() const {
+  if (outcome != Outcome::kCrashed && outcome != Outcome::kHung) return nullptr;
+  for (auto event = events.rbegin(); event != events.rend(); ++event)
+    if (event->kind == Event::Kind::kCheck) return &*event;
+  return nullptr;
+}
+
 Report::Report(const Options& options, RunHead head, bool colour)
     : options_(options), head_(std::move(head)), colour_(colour) {}
 
@@ -139,9 +147,7 @@ std::string Report::Header() const {
 }
 
 std::string Report::Text(const ScenarioReport& scenario) const {
-  std::string text = "\n[" + scenario.name;
-  if (options_.repeat > 1) text += " run " + std::to_string(scenario.run);
-  text += "]\n";
+  std::string text = "\n[" + Title(scenario) + "]\n";
   for (const Event& event : scenario.events) {
     switch (event.kind) {
       case Event::Kind::kCall:
@@ -170,6 +176,11 @@ std::string Report::Text(const ScenarioReport& scenario) const {
   for (size_t i = 0; i < scenario.stack.size(); ++i)
     text += "        #" + std::to_string(i) + " " + DescribeFrame(scenario.stack[i]) + "\n";
   return text;
+}
+
+std::string Report::Title(const ScenarioReport& scenario) const {
+  return options_.repeat > 1 ? scenario.name + " run " + std::to_string(scenario.run)
+                             : scenario.name;
 }
 
 std::string Report::Verdict() const {

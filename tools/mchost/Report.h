@@ -38,7 +38,14 @@ struct ScenarioReport {
   // frames the child wrote, in which functions.
   static ScenarioReport FromChild(std::string name, unsigned run, uint64_t seed,
                                   const ChildResult& child, unsigned timeoutMs);
+
+  // The failed check that stands for a crash or hang (the last check of a scenario that
+  // did not complete), or null.
+  const Event* StopCheck() const;
 };
+
+// "completed", "not bound", "crashed", "hung".
+const char* OutcomeName(ScenarioReport::Outcome outcome);
 
 class Report {
  public:
@@ -55,6 +62,8 @@ class Report {
   // The mchost, plug-in, hash and command that repeats the run, as text.
   std::string Header() const;
   std::string Text(const ScenarioReport& scenario) const;
+  // The scenario's name, with its run when the run repeats scenarios: "load run 2".
+  std::string Title(const ScenarioReport& scenario) const;
   // "N checks passed, M failed".
   std::string Verdict() const;
   std::string Json() const;

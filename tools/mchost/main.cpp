@@ -1,13 +1,17 @@
 // mchost: loads a plug-in of the host, drives its whole life as the host does and
 // checks the contract. See kUsage for the command line.
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
 #include "hostsim/ServiceTable.h"
 #include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/HtmlReport.h"
 #include "tools/mchost/JunitReport.h"
 #include "tools/mchost/Options.h"
 #include "tools/mchost/Report.h"
@@ -55,7 +59,7 @@ bool Colour(const Options& options) {
          !(term && std::string(term) == "dumb");
 }
 
-int Validate(const Options& options, const std::vector<Scenario>& scenarios) {
+int Validate(const Options& options, const std::vector<Scenario>& scenarios, std::ofstream& page) {
   uint64_t seed =
       options.seed
           ? *options.seed
@@ -83,6 +87,7 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios) {
     std::cout << report.Json() << "\n";
   else
     std::cout << JunitXml(report);
+  if (page.is_open()) page << HtmlPage(report);
   return report.Exit();
 }
 
@@ -115,5 +120,16 @@ int main(int argc, char** argv) {
     ReportStackOnCrash();
     return RunScenarioHere(options);
   }
-  return Validate(options, scenarios);
+  // The page's file is opened first, so that a path that cannot be written is a bad
+  // command line, not a lost run.
+  std::ofstream page;
+  if (!options.htmlReport.empty()) {
+    page.open(options.htmlReport, std::ios::binary | std::ios::trunc);
+    if (!page) {
+      std::cerr << "mchost: --report " << options.htmlReport
+                << ": cannot write this file: " << std::strerror(errno) << "\n";
+      return kExitUsage;
+    }
+  }
+  return Validate(options, scenarios, page);
 }

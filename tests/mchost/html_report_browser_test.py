@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""mchost's HTML report in a real browser: Debian's Chromium, headless, driven through
+chromedriver's WebDriver protocol. For each plug-in it writes the page of a run and
+checks, from the rendered page: no script error, one diagram per scenario, as many
+arrows as calls traced and as many red marks as FAILs (both counted in mchost's JSON
+report of the same run), the page small enough to open at once, and a click on each
+failure in the list brings its mark into view.
+
+usage: html_report_browser_test.py [--screenshot PNG] [--timeout-ms MS] MCHOST PLUGIN...
+(--screenshot keeps a picture of the last plug-in's page, scrolled to its first failure)
+"""
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+MAX_PAGE_BYTES = 2 * 1024 * 1024
+
+
+class Browser:
+    """One headless Chromium behind chromedriver, on a loopback port."""
+
+    def __init__(self):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        self.profile = tempfile.mkdtemp(prefix="mchost-browser-")
+        self.driver = subprocess.Popen([CHROMEDRIVER, f"--port={self.port}"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 30
+        while True:
+            try:
+                self.call("GET", "/status")
+                break
+            except OSError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.2)
+        options = {"binary": CHROMIUM,
+                   "args": ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                            "--no-first-run", "--disable-background-networking",
+                            "--disable-component-update", "--disable-sync",
+                            f"--user-data-dir={self.profile}", "--window-size=1400,900"]}
+        answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome", "goog:chromeOptions": options,
+            "goog:loggingPrefs": {"browser": "ALL"}}}})
+        self.session = "/session/" + answer["sessionId"]
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", data=data,
+                                         method=method,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=60) as response:
+            return json.load(response)["value"]
+
+    def open(self, url):
+        self.call("POST", self.session + "/url", {"url": url})
+
+    def run(self, script, *arguments):
+        return self.call("POST", self.session + "/execute/sync",
+                         {"script": script, "args": list(arguments)})
+
+    def errors(self):
+        log = self.call("POST", self.session + "/se/log", {"type": "browser"})
+        return [entry["message"] for entry in log if entry["level"] == "SEVERE"]
+
+    def screenshot(self, path):
+        with open(path, "wb") as file:
+            file.write(base64.b64decode(self.call("GET", self.session + "/screenshot")))
+
+    def close(self):
+        try:
+            self.call("DELETE", self.session)
+        finally:
+            self.driver.terminate()
+            self.driver.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+COUNTS = """
+return {
+  diagrams: document.querySelectorAll('svg.sequence').length,
+  arrows: document.querySelectorAll('svg.sequence g.call line[marker-end]').length,
+  redMarks: document.querySelectorAll('svg.sequence g.check.failed').length,
+  links: document.querySelectorAll('#failures a').length,
+  external: document.querySelectorAll('[src], link[href]').length,
+  rendered: Array.from(document.querySelectorAll('svg.sequence'))
+      .every(svg => svg.getBoundingClientRect().height > 0),
+};
+"""
+
+# Clicks the n-th failure of the list; answers whether the mark it names is then in view.
+CLICK = """
+const link = document.querySelectorAll('#failures a')[arguments[0]];
+link.click();
+const mark = document.getElementById(link.hash.slice(1));
+const box = mark.querySelector('path').getBoundingClientRect();
+return mark.matches(':target') && box.top >= 0 && box.bottom <= window.innerHeight &&
+       box.left >= 0 && box.right <= window.innerWidth;
+"""
+
+
+def expected_counts(report):
+    calls = sum(len(s["trace"]) for s in report["scenarios"])
+    return {"diagrams": len(report["scenarios"]), "arrows": calls,
+            "redMarks": report["failed"], "links": report["failed"], "external": 0,
+            "rendered": True}
+
+
+def check(browser, mchost, plugin, timeout_ms, screenshot):
+    problems = []
+    with tempfile.TemporaryDirectory() as folder:
+        page = os.path.join(folder, "report.html")
+        done = subprocess.run([mchost, "--timeout-ms", timeout_ms, "--format", "json", "--trace",
+                               "--report", page, plugin], capture_output=True, text=True,
+                              check=False)
+        report = json.loads(done.stdout)
+        size = os.path.getsize(page)
+        if size > MAX_PAGE_BYTES:
+            problems.append(f"the page has {size} bytes")
+        browser.open("file://" + page)
+        counts = browser.run(COUNTS)
+        wanted = expected_counts(report)
+        for name, value in wanted.items():
+            if counts[name] != value:
+                problems.append(f"{name}: {counts[name]} on the page, {value} in the run")
+        for n in range(min(counts["links"], report["failed"])):
+            if not browser.run(CLICK, n):
+                problems.append(f"failure {n + 1}: its mark is not in view after the click")
+        if screenshot and report["failed"]:
+            browser.run(CLICK, 0)
+            browser.screenshot(screenshot)
+        problems += [f"script error: {error}" for error in browser.errors()]
+    return problems
+
+
+def main():
+    arguments = sys.argv[1:]
+    screenshot, timeout_ms = None, "60000"
+    while arguments[:1] in (["--screenshot"], ["--timeout-ms"]):
+        if arguments[0] == "--screenshot":
+            screenshot = arguments[1]
+        else:
+            timeout_ms = arguments[1]
+        arguments = arguments[2:]
+    mchost, plugins = arguments[0], arguments[1:]
+    browser = Browser()
+    failed = 0
+    try:
+        for index, plugin in enumerate(plugins):
+            last = index == len(plugins) - 1
+            problems = check(browser, mchost, plugin, timeout_ms, screenshot if last else None)
+            print(f"{plugin}: {'rendered as run' if not problems else 'WRONG'}")
+            for problem in problems:
+                print(f"  {problem}")
+            failed += bool(problems)
+    finally:
+        browser.close()
+    print(f"{len(plugins) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
