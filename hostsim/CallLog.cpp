@@ -1,5 +1,6 @@
 #include "hostsim/CallLog.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace hostsim {
@@ -13,12 +14,21 @@ void CallLog::Record(std::string object, std::string operation, std::string deta
   calls_.push_back({depth_, std::move(object), std::move(operation), std::move(detail)});
 }
 
-void CallLog::Violation(std::string text) { violations_.push_back(std::move(text)); }
+void CallLog::Violation(std::string text) {
+  violations_.push_back(std::move(text));
+}
+
+const CallRecord* CallLog::HostCallOf(size_t index) const {
+  for (size_t i = std::min(index + 1, calls_.size()); i-- > 0;)
+    if (calls_[i].depth == 0) return &calls_[i];
+  return nullptr;
+}
 
 std::vector<std::string> CallLog::Names(const std::string& object) const {
   std::vector<std::string> names;
   for (const CallRecord& call : calls_)
-    if (object.empty() || call.object == object) names.push_back(call.object + "." + call.operation);
+    if (object.empty() || call.object == object)
+      names.push_back(call.object + "." + call.operation);
   return names;
 }
 
@@ -33,6 +43,8 @@ CallLog::HostCall::HostCall(std::string what, std::string detail) {
   ++log.depth_;
 }
 
-CallLog::HostCall::~HostCall() { --Get().depth_; }
+CallLog::HostCall::~HostCall() {
+  --Get().depth_;
+}
 
 }  // namespace hostsim

@@ -23,6 +23,9 @@ class CallLog {
 
   const std::vector<CallRecord>& Calls() const { return calls_; }
   const std::vector<std::string>& Violations() const { return violations_; }
+  // The host call during which the call at `index` was made: the nearest host call (depth
+  // 0) at or before it; null when there is none.
+  const CallRecord* HostCallOf(size_t index) const;
   // "object.operation" for each recorded call of `object` (every object when empty).
   std::vector<std::string> Names(const std::string& object = {}) const;
   void Clear();

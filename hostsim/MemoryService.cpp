@@ -42,7 +42,8 @@ void* MemoryService::Allocate(Kind kind, uint32_t size) {
   if (failAll_ || allocations_ == failAt_) return nullptr;
   // One byte at least, so that every allocation has an address of its own.
   void* memory = std::malloc(size ? size : 1);
-  if (memory) live_[memory] = {kind, size};
+  // The allocating call is recorded right after this, as the log's next call.
+  if (memory) live_[memory] = {kind, size, CallLog::Get().Calls().size()};
   return memory;
 }
 
@@ -54,8 +55,9 @@ void MemoryService::Free(Kind kind, void* memory) {
   }
   auto found = live_.find(memory);
   if (found == live_.end()) {
-    CallLog::Get().Violation(std::string(freed_.count(memory) ? "double free of " : "free of unknown ") +
-                             KindName(kind) + " " + Address(memory));
+    CallLog::Get().Violation(
+        std::string(freed_.count(memory) ? "double free of " : "free of unknown ") +
+        KindName(kind) + " " + Address(memory));
     return;
   }
   if (found->second.kind != kind)

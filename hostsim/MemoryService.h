@@ -17,6 +17,7 @@ class MemoryService : public RecordingObject {
   struct Allocation {
     Kind kind;
     uint32_t size;
+    size_t call;  // the index in CallLog of the call that made it
   };
 
   MemoryService();

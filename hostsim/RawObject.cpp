@@ -6,7 +6,9 @@
 
 namespace hostsim {
 
-bool operator==(const Guid& a, const Guid& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool operator==(const Guid& a, const Guid& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::string ToText(const Guid& id) {
   char text[40];

@@ -45,6 +45,8 @@ R CallSlot(void* object, int slot, A... args) {
 }
 
 // The C++ object behind a raw pointer that the module passed back to the host.
-inline RecordingObject* OwnerOf(void* raw) { return static_cast<RawHeader*>(raw)->owner; }
+inline RecordingObject* OwnerOf(void* raw) {
+  return static_cast<RawHeader*>(raw)->owner;
+}
 
 }  // namespace hostsim

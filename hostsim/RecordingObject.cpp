@@ -38,6 +38,19 @@ RecordingObject::RecordingObject(std::string name, int slotCount)
   SetSlot(2, reinterpret_cast<Slot>(&RawRelease));
 }
 
+namespace {
+// The index of the call recorded last, in which a reference is being taken.
+size_t LastCall() {
+  const auto& calls = CallLog::Get().Calls();
+  return calls.empty() ? 0 : calls.size() - 1;
+}
+}  // namespace
+
+void RecordingObject::AddHostReference() {
+  ++refCount_;
+  taken_.push_back(LastCall());
+}
+
 int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
   const Guid unknown = FromText("00000000-0000-0000-C000-000000000046");
   bool known = iid == unknown;
@@ -48,12 +61,17 @@ int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
   }
   *result = Raw();
   ++refCount_;
+  taken_.push_back(LastCall());
   return kHostNoError;
 }
 
-uint32_t RecordingObject::AddRef() { return static_cast<uint32_t>(++refCount_); }
+uint32_t RecordingObject::AddRef() {
+  taken_.push_back(LastCall());
+  return static_cast<uint32_t>(++refCount_);
+}
 
 uint32_t RecordingObject::Release() {
+  if (!taken_.empty()) taken_.pop_back();
   if (--refCount_ < 0) CallLog::Get().Violation(name_ + ": released more often than referenced");
   return static_cast<uint32_t>(refCount_);
 }

@@ -27,7 +27,12 @@ class RecordingObject {
   void AnswerAs(const Guid& iid) { identities_.push_back(iid); }
   // A reference that the host hands out on the object's behalf (a shell giving out one
   // of its services): counted, but not recorded, since no call crosses the interface.
-  void AddHostReference() { ++refCount_; }
+  // It is taken in the call recorded last.
+  void AddHostReference();
+  // The CallLog indexes of the calls in which the references still held were taken
+  // (AddRef, an answered QueryInterface, a reference handed out), a Release giving back
+  // the latest one.
+  const std::vector<size_t>& Unreturned() const { return taken_; }
 
  protected:
   void SetSlot(int index, Slot function) { table_[index] = function; }
@@ -45,6 +50,7 @@ class RecordingObject {
   RawHeader header_;
   std::string name_;
   int32_t refCount_ = 1;
+  std::vector<size_t> taken_;
   std::vector<Guid> identities_;
 };
 

@@ -1,6 +1,7 @@
 // SHA-256 from the system's cryptography primitives (bcrypt).
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types of windows.h.
+#include <bcrypt.h>
 
 #include <cstdio>
 #include <fstream>

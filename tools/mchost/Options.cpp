@@ -10,7 +10,8 @@ const char* const kVersion = MCHOST_VERSION;
 const char* const kUsage = R"(usage: mchost [options] [PLUGIN]
 
 Loads a plug-in of the host, binds its four entry points and drives its whole life as
-the host does, checking the contract. PLUGIN defaults to the plug-in built beside mchost.
+the host does, checking the contract. A PLUGIN without a folder is looked up in the
+current directory first; without PLUGIN, mchost validates the plug-in built beside it.
 
   --trace               show every call the module makes into the host, indented
                         under the host call that caused it

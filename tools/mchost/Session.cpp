@@ -15,6 +15,31 @@ std::string Sizes(const std::vector<uint32_t>& sizes) {
   return std::to_string(sizes.size()) + " allocations of " + text + " bytes";
 }
 
+// "2 allocations of 64, 48 bytes still held: 64 bytes from host: CreateInstance(...), ...":
+// each allocation named by the host call during which the module made it.
+std::string Leaks(const std::vector<hostsim::MemoryService::Allocation>& allocations) {
+  std::vector<uint32_t> sizes;
+  std::string sites;
+  for (const hostsim::MemoryService::Allocation& allocation : allocations) {
+    sizes.push_back(allocation.size);
+    const hostsim::CallRecord* during = hostsim::CallLog::Get().HostCallOf(allocation.call);
+    sites += std::string(sites.empty() ? "" : ", ") + std::to_string(allocation.size) +
+             " bytes from " + (during ? "host: " + during->operation : "outside any host call");
+  }
+  return Sizes(sizes) + " still held: " + sites;
+}
+
+// "taken during host: I3DExModule::Initialize(the component)" for each reference still held.
+std::string TakenDuring(const std::vector<size_t>& calls) {
+  std::string text;
+  for (size_t call : calls) {
+    const hostsim::CallRecord* during = hostsim::CallLog::Get().HostCallOf(call);
+    text += std::string(text.empty() ? "taken during " : ", ") +
+            (during ? "host: " + during->operation : "no host call");
+  }
+  return text;
+}
+
 std::string Join(const std::vector<std::string>& items) {
   std::string text;
   for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
@@ -103,20 +128,22 @@ void Session::Finish() {
   host_.Unload();
   CheckCalls("unloading calls nothing in the host", {}, mark);
 
-  std::map<hostsim::MemoryService::Kind, std::vector<uint32_t>> leaked;
+  std::map<hostsim::MemoryService::Kind, std::vector<hostsim::MemoryService::Allocation>> leaked;
   for (const auto& [memory, allocation] : host_.Memory().Live())
-    if (!kept_.count(memory)) leaked[allocation.kind].push_back(allocation.size);
+    if (!kept_.count(memory)) leaked[allocation.kind].push_back(allocation);
   for (auto [kind, what] :
        {std::pair{hostsim::MemoryService::Kind::kBlock, "every memory block is freed"},
         std::pair{hostsim::MemoryService::Kind::kObject, "all object memory is freed"}}) {
     auto found = leaked.find(kind);
     report().Check(found == leaked.end(), what, "none held",
-                   found == leaked.end() ? "none held" : Sizes(found->second) + " still held");
+                   found == leaked.end() ? "none held" : Leaks(found->second));
   }
 
   int channel = host_.Channel().RefCount() - 1;
   report().Check(channel == 0, "every change-channel reference is given back", "none held",
-                 channel == 0 ? "none held" : std::to_string(channel) + " held");
+                 channel == 0 ? "none held"
+                              : std::to_string(channel) + " held, " +
+                                    TakenDuring(host_.Channel().Unreturned()));
 
   // What the host's objects noticed, by kind: the memory service's own findings each
   // get a check, everything else one check.

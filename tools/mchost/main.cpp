@@ -14,6 +14,7 @@
 #include "tools/mchost/HtmlReport.h"
 #include "tools/mchost/JunitReport.h"
 #include "tools/mchost/Options.h"
+#include "tools/mchost/PluginPath.h"
 #include "tools/mchost/Report.h"
 #include "tools/mchost/Scenario.h"
 #include "tools/mchost/StackCapture.h"
@@ -112,9 +113,14 @@ int main(int argc, char** argv) {
     std::cout << "mchost " << kVersion << "\n";
     return kExitPassed;
   }
-  if (options.plugin.empty())
-    options.plugin =
-        (std::filesystem::path(SelfPath()).parent_path() / MCHOST_DEFAULT_PLUGIN).string();
+  options.plugin = PluginPath(
+      options.plugin,
+      (std::filesystem::path(SelfPath()).parent_path() / MCHOST_DEFAULT_PLUGIN).string());
+  if (options.plugin.empty()) {
+    std::cerr << "mchost: no plug-in given: mchost [options] PLUGIN (mchost --help shows the "
+                 "options)\n";
+    return kExitUsage;
+  }
   if (!options.child.empty()) {
     PrepareChildProcess();
     ReportStackOnCrash();
