@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "tools/mchost/ChildProcess.h"
 #include "tools/mchost/Report.h"
@@ -10,6 +11,29 @@
 namespace {
 
 using mchost::ChildResult;
+
+// A failing run ends with its failures by id and a command that runs just them again,
+// which fails them again; --quiet prints nothing else.
+TEST(BrokenPluginTest, TheFailureBlockRunsJustTheFailuresAgain) {
+  const std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ResultCode.so";
+  ChildResult result = mchost::RunChild(MCHOST_PATH, {"--quiet", plugin}, 300000);
+  EXPECT_EQ(result.code, mchost::kExitChecksFailed);
+  const std::vector<std::string> expected = {
+      "", "Failed checks:",
+      "  conversation.operations.i3dexmodule-deactivate: expected 0x00000000 (no error), actual "
+      "0x80010005 (kErrFailed)"};
+  ASSERT_GE(result.lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 3), expected);
+  const std::string prefix = "Run just these again: mchost ";
+  const std::string& again = result.lines[result.lines.size() - 3];
+  ASSERT_TRUE(again.starts_with(prefix)) << again;
+  std::vector<std::string> arguments;
+  std::istringstream words(again.substr(prefix.size()));
+  for (std::string word; words >> word;) arguments.push_back(word);
+  ChildResult rerun = mchost::RunChild(MCHOST_PATH, arguments, 300000);
+  EXPECT_EQ(rerun.code, mchost::kExitChecksFailed);
+  EXPECT_NE(rerun.lines.back().find("0 checks passed, "), std::string::npos) << rerun.lines.back();
+}
 
 TEST(BrokenPluginTest, EachBreakIsFlagged) {
   const struct {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "tools/mchost/ChildProcess.h"
@@ -165,6 +166,34 @@ TEST(MchostRunTest, ReportWritesOnePageWithADiagramPerScenario) {
   ChildResult refused = Mchost({"--report", "no/such/folder/report.html"});
   EXPECT_EQ(refused.code, 64);
   EXPECT_TRUE(refused.lines.empty());
+}
+
+// --list names every check made once; --only and --skip select by glob; --quiet prints
+// only the failures and the verdict; the failure block's command runs just those again.
+TEST(MchostRunTest, ChecksAreListedAndSelectedByTheirIds) {
+  ChildResult list = Mchost({"--list", "--scenario", "conversation"});
+  EXPECT_EQ(list.code, 0);
+  std::set<std::string> ids;
+  for (const std::string& line : list.lines) {
+    EXPECT_TRUE(std::regex_match(line, std::regex("conversation\\.[a-z-]+\\.[a-z0-9-]+  .+")))
+        << line;
+    EXPECT_TRUE(ids.insert(line.substr(0, line.find(' '))).second) << line;
+  }
+  EXPECT_TRUE(ids.count("conversation.start-up.mcdllinit-answers"));
+  EXPECT_EQ(CheckLines(Mchost({"--scenario", "conversation"})).size(), ids.size());
+
+  ChildResult only =
+      Mchost({"--scenario", "conversation", "--only", "*.start-up.*", "--skip", "*order"});
+  std::vector<std::string> checks = CheckLines(only);
+  EXPECT_EQ(checks.size(), 4u);
+  EXPECT_TRUE(HasLine(only, "OK    MCDllInit answers"));
+  EXPECT_FALSE(HasLine(only, "documented order"));
+  EXPECT_TRUE(only.lines.back().ends_with("4 checks passed, 0 failed"));
+
+  ChildResult quiet = Mchost({"--quiet"});
+  EXPECT_EQ(quiet.code, 0);
+  ASSERT_EQ(quiet.lines.size(), 2u) << Output(quiet);
+  EXPECT_TRUE(quiet.lines.back().ends_with(" checks passed, 0 failed"));
 }
 
 // The head names what made the run and the command that repeats it: the same checks in

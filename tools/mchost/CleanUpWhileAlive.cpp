@@ -17,6 +17,7 @@ void RunCleanUpWhileAlive(Session& session) {
     session.Finish();
     return;
   }
+  session.report().Group("alive");
   void* factory = session.GetFactory(session.ClassId(), "the component's class");
   void* object = factory ? session.Create(factory, nullptr, "the component") : nullptr;
   Faces faces = object ? QueryFaces(session, object, "the component") : Faces{};
@@ -25,6 +26,7 @@ void RunCleanUpWhileAlive(Session& session) {
   session.CleanUp();
   session.KeepLiveMemory(
       "objects alive at clean-up free their memory after the memory service is released");
+  session.report().Group("after-clean-up");
   size_t mark = session.host().Mark();
   if (factory) {
     session.CheckCanUnload(1, "after clean-up, while the host holds objects");

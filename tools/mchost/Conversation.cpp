@@ -180,7 +180,9 @@ void PlainComponent(Session& session, void* factory) {
       session.CheckCalls("a second Initialize registers nothing more", {}, mark);
       CheckListener(session, listener, object);
     }
+    session.report().Group("operations");
     RunOperations(session, faces);
+    session.report().Group("component");
     Destroy(session, faces.module, listener, "the component");
     Destroy(session, faces.module, nullptr, "the component again");
   } else {
@@ -272,16 +274,21 @@ void AggregatedComponent(Session& session, void* factory) {
 void RunConversation(Session& session) {
   if (!session.Load()) return;
   if (session.StartUp()) {
+    session.report().Group("factory");
     if (void* factory = session.GetFactory(session.ClassId(), "the component's class")) {
       session.CheckCanUnload(1, "while the host holds a factory");
       CheckFactory(session, factory);
       CheckUnansweredFactoryInterface(session);
       CheckUnknownClass(session);
+      session.report().Group("component");
       PlainComponent(session, factory);
+      session.report().Group("aggregation");
       AggregatedComponent(session, factory);
+      session.report().Group("factory");
       CheckCount(session, "the last Release of the factory", 0,
                  session.Release(factory, "Release(factory)"));
     }
+    session.report().Group("unload");
     session.CheckCanUnload(0, "once the host released everything");
   }
   session.CleanUp();

@@ -31,6 +31,7 @@ void CheckLastRelease(Session& session, void* object, const std::string& name, u
 void RunMultiInstance(Session& session) {
   if (!session.Load()) return;
   if (session.StartUp()) {
+    session.report().Group("instances");
     std::vector<Held> held;
     void* factories[2] = {
         session.GetFactory(session.ClassId(), "the component's class"),

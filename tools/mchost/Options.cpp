@@ -1,7 +1,10 @@
 #include "tools/mchost/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
+
+#include "tools/mchost/CheckId.h"
 
 namespace mchost {
 
@@ -23,6 +26,11 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         as a sequence diagram
   --scenario NAME       run only this scenario (repeatable): load, conversation,
                         multi-instance, cleanup-while-alive
+  --list                list the ids of the checks made on PLUGIN, "scenario.group.check"
+  --only PATTERN        report only the checks whose id matches the glob PATTERN
+                        (repeatable; * any run of characters, ? any one)
+  --skip PATTERN        do not report the checks whose id matches PATTERN (repeatable)
+  --quiet               print only the failures and the verdict
   --class GUID          the component class to validate (default: the modeler's)
   --repeat N            run every scenario N times
   --seed S              seed for --randomise (printed, so that a run can be repeated)
@@ -90,6 +98,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (argument == "--report") {
       options.htmlReport = value();
+    } else if (argument == "--only") {
+      options.only.push_back(value());
+    } else if (argument == "--skip") {
+      options.skip.push_back(value());
+    } else if (argument == "--quiet") {
+      options.quiet = true;
+    } else if (argument == "--list") {
+      options.list = true;
     } else if (argument == "--trace") {
       options.trace = true;
     } else if (argument == "--format") {
@@ -141,6 +157,12 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+bool Selected(const Options& options, const std::string& id) {
+  auto matches = [&id](const std::string& pattern) { return GlobMatch(pattern, id); };
+  return (options.only.empty() || std::any_of(options.only.begin(), options.only.end(), matches)) &&
+         std::none_of(options.skip.begin(), options.skip.end(), matches);
+}
+
 std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   std::vector<std::string> arguments;
   auto add = [&arguments](std::initializer_list<std::string> items) {
@@ -157,7 +179,10 @@ std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   for (const std::string& service : faults.throwing) add({"--throw-at", service});
   if (faults.noChangeChannel) add({"--no-change-channel"});
   if (faults.failAllocation) add({"--fail-alloc", std::to_string(faults.failAllocation)});
+  for (const std::string& pattern : options.only) add({"--only", pattern});
+  for (const std::string& pattern : options.skip) add({"--skip", pattern});
   if (options.trace) add({"--trace"});
+  if (options.quiet) add({"--quiet"});
   if (options.format == Format::kJson) add({"--format", "json"});
   if (options.format == Format::kJunit) add({"--format", "junit"});
   if (!options.htmlReport.empty()) add({"--report", options.htmlReport});
@@ -174,6 +199,9 @@ std::vector<std::string> ChildArguments(const Options& options, const std::strin
   child.trace = false;
   child.format = Format::kText;
   child.htmlReport.clear();
+  child.only.clear();
+  child.skip.clear();
+  child.quiet = false;
   std::vector<std::string> arguments{"--child", scenario};
   for (const std::string& argument : RunArguments(child, seed)) arguments.push_back(argument);
   return arguments;

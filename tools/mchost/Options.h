@@ -30,7 +30,11 @@ struct Options {
   unsigned timeoutMs = 10000;
   std::vector<std::string> scenarios;  // empty: all of them
   Faults faults;
-  std::string htmlReport;  // --report: where the HTML page goes (none when empty)
+  std::string htmlReport;         // --report: where the HTML page goes (none when empty)
+  std::vector<std::string> only;  // globs of the check ids to report (all when empty)
+  std::vector<std::string> skip;  // globs of the check ids not to report
+  bool quiet = false;             // only the failures and the verdict
+  bool list = false;              // list the ids of the checks made, no verdict
   bool help = false;
   bool version = false;
 
@@ -41,6 +45,9 @@ struct Options {
 // Parses argv (without the program name). Throws std::invalid_argument with a message
 // that names the offending argument.
 Options ParseOptions(const std::vector<std::string>& arguments);
+
+// Whether the check `id` is reported under --only and --skip.
+bool Selected(const Options& options, const std::string& id);
 
 // The arguments that repeat a run of `options` with `seed`, the plug-in last: every
 // option that shapes the run, in a fixed order.

@@ -70,12 +70,14 @@ Event Event::Call(int depth, std::string object, std::string operation, std::str
           .detail = std::move(detail)};
 }
 
-Event Event::Check(bool ok, std::string what, std::string expected, std::string actual) {
+Event Event::Check(bool ok, std::string what, std::string expected, std::string actual,
+                   std::string group) {
   return {.kind = Kind::kCheck,
           .ok = ok,
           .what = std::move(what),
           .expected = std::move(expected),
-          .actual = std::move(actual)};
+          .actual = std::move(actual),
+          .group = std::move(group)};
 }
 
 Event Event::Note(std::string text) {
@@ -104,7 +106,7 @@ std::string Encode(const Event& event) {
       fields = {std::to_string(event.depth), event.object, event.operation, event.detail};
       break;
     case Event::Kind::kCheck:
-      fields = {event.ok ? "1" : "0", event.what, event.expected, event.actual};
+      fields = {event.ok ? "1" : "0", event.what, event.expected, event.actual, event.group};
       break;
     case Event::Kind::kNote:
     case Event::Kind::kUnbound:
@@ -138,8 +140,8 @@ std::optional<Event> Decode(const std::string& line) {
     }
     return Event::Call(depth, fields[3], fields[4], fields[5]);
   }
-  if (kind == "check" && has(4))
-    return Event::Check(fields[2] == "1", fields[3], fields[4], fields[5]);
+  if (kind == "check" && has(5))
+    return Event::Check(fields[2] == "1", fields[3], fields[4], fields[5], fields[6]);
   if (kind == "note" && has(1)) return Event::Note(fields[2]);
   if (kind == "unbound" && has(1)) return Event::Unbound(fields[2]);
   if (kind == "done" && has(0)) return Event::Done();

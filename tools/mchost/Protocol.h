@@ -14,7 +14,7 @@ inline constexpr const char* kEventMarker = "@mchost";
 struct Event {
   enum class Kind {
     kCall,     // a call crossing the interface: depth, object, operation, detail
-    kCheck,    // a contract check: ok, what, expected, actual
+    kCheck,    // a contract check: ok, what, expected, actual, group
     kNote,     // something worth reading that is not a check: text
     kUnbound,  // the plug-in could not be loaded or bound: text
     kDone,     // the scenario ran to its end
@@ -25,13 +25,16 @@ struct Event {
   bool ok = false;
   std::string object{}, operation{}, detail{};  // kCall
   std::string what{}, expected{}, actual{};     // kCheck
+  std::string group{};                          // kCheck: the scenario's part it belongs to
+  std::string id{};                             // kCheck: given by mchost, see CheckId
   std::string text{};                           // kNote, kUnbound
   std::string module{};                         // kFrame: the module's path as loaded
   uint64_t offset = 0;                          // kFrame: the address within the module
   bool returnAddress = false;                   // kFrame: an address after a call
 
   static Event Call(int depth, std::string object, std::string operation, std::string detail);
-  static Event Check(bool ok, std::string what, std::string expected, std::string actual);
+  static Event Check(bool ok, std::string what, std::string expected, std::string actual,
+                     std::string group = {});
   static Event Note(std::string text);
   static Event Unbound(std::string text);
   static Event Done();

@@ -1,7 +1,10 @@
 #include "tools/mchost/Report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
+
+#include "tools/mchost/CheckId.h"
 
 namespace mchost {
 
@@ -71,6 +74,8 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
     done = done || event->kind == Event::Kind::kDone;
     unbound = unbound || event->kind == Event::Kind::kUnbound;
     if (event->kind == Event::Kind::kCall && event->depth == 0) lastHostCall = CallText(*event);
+    if (event->kind == Event::Kind::kCheck)
+      event->id = CheckId(report.name, event->group, event->what);
     if (event->kind == Event::Kind::kFrame)
       report.stack.push_back({.module = event->module,
                               .offset = event->offset,
@@ -86,11 +91,13 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
     report.outcome = hung ? Outcome::kHung : Outcome::kCrashed;
     std::string actual = child.Describe(timeoutMs);
     if (!lastHostCall.empty()) actual += " during " + lastHostCall;
-    report.events.push_back(
-        hung ? Event::Check(false, "the plug-in answers every host call in time",
-                            "an answer within " + std::to_string(timeoutMs) + " ms", actual)
-             : Event::Check(false, "the plug-in runs the scenario without crashing",
-                            "the scenario's end", actual));
+    Event stop = hung ? Event::Check(false, "the plug-in answers every host call in time",
+                                     "an answer within " + std::to_string(timeoutMs) + " ms",
+                                     actual, "outcome")
+                      : Event::Check(false, "the plug-in runs the scenario without crashing",
+                                     "the scenario's end", actual, "outcome");
+    stop.id = CheckId(report.name, stop.group, stop.what);
+    report.events.push_back(std::move(stop));
     report.stack = UpToHost(report.stack, SelfPath());
     Symbolize(report.stack);
   }
@@ -106,6 +113,13 @@ const Event* ScenarioReport::StopCheck() const {
 
 Report::Report(const Options& options, RunHead head, bool colour)
     : options_(options), head_(std::move(head)), colour_(colour) {}
+
+void Report::Add(ScenarioReport scenario) {
+  std::erase_if(scenario.events, [this](const Event& event) {
+    return event.kind == Event::Kind::kCheck && !Selected(options_, event.id);
+  });
+  scenarios_.push_back(std::move(scenario));
+}
 
 int Report::Passed() const {
   int passed = 0;
@@ -189,6 +203,28 @@ std::string Report::Verdict() const {
   return Paint(Failed() ? "31;1" : "32;1", verdict);
 }
 
+std::string Report::FailureBlock() const {
+  std::string lines;
+  std::vector<std::string> ids, names;
+  for (const ScenarioReport& scenario : scenarios_)
+    for (const Event& event : scenario.events) {
+      if (event.kind != Event::Kind::kCheck || event.ok) continue;
+      lines += "  " + Paint("31;1", event.id) + ": expected " + event.expected + ", actual " +
+               event.actual + "\n";
+      if (std::find(ids.begin(), ids.end(), event.id) == ids.end()) ids.push_back(event.id);
+      if (std::find(names.begin(), names.end(), scenario.name) == names.end())
+        names.push_back(scenario.name);
+    }
+  if (ids.empty()) return {};
+  Options again = options_;
+  again.only = ids;
+  again.skip.clear();
+  again.scenarios = names;
+  RunHead rerun = head_;
+  rerun.arguments = RunArguments(again, head_.seed);
+  return "\nFailed checks:\n" + lines + "Run just these again: " + rerun.Command() + "\n";
+}
+
 std::string Report::Json() const {
   std::string arguments;
   for (const std::string& argument : head_.arguments)
@@ -205,8 +241,9 @@ std::string Report::Json() const {
         list += (list.empty() ? "" : ",") + item;
       };
       if (event.kind == Event::Kind::kCheck)
-        append(checks, std::string("{\"ok\":") + (event.ok ? "true" : "false") + ",\"what\":" +
-                           JsonString(event.what) + ",\"expected\":" + JsonString(event.expected) +
+        append(checks, std::string("{\"id\":") + JsonString(event.id) + ",\"ok\":" +
+                           (event.ok ? "true" : "false") + ",\"what\":" + JsonString(event.what) +
+                           ",\"expected\":" + JsonString(event.expected) +
                            ",\"actual\":" + JsonString(event.actual) + "}");
       else if (event.kind == Event::Kind::kCall && options_.trace)
         append(calls, "{\"depth\":" + std::to_string(event.depth) +

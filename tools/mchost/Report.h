@@ -51,7 +51,8 @@ class Report {
  public:
   Report(const Options& options, RunHead head, bool colour);
 
-  void Add(ScenarioReport scenario) { scenarios_.push_back(std::move(scenario)); }
+  // Adds a scenario's report, keeping of its checks those that --only and --skip select.
+  void Add(ScenarioReport scenario);
   const std::vector<ScenarioReport>& Scenarios() const { return scenarios_; }
 
   int Passed() const;
@@ -66,6 +67,9 @@ class Report {
   std::string Title(const ScenarioReport& scenario) const;
   // "N checks passed, M failed".
   std::string Verdict() const;
+  // The failed checks by id, with expected and actual, and the command that runs just
+  // them again; empty when none failed.
+  std::string FailureBlock() const;
   std::string Json() const;
 
  private:

@@ -20,7 +20,7 @@ std::string Readable(const std::string& detail) {
 void Reporter::Check(bool ok, const std::string& what, const std::string& expected,
                      const std::string& actual) {
   FlushCalls();
-  Write(Event::Check(ok, what, expected, actual));
+  Write(Event::Check(ok, what, expected, actual, group_));
 }
 
 void Reporter::Note(const std::string& text) {

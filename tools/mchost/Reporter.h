@@ -18,6 +18,9 @@ class Reporter {
   void Compare(const std::string& what, const std::string& expected, const std::string& actual) {
     Check(expected == actual, what, expected, actual);
   }
+  // The part of the scenario that the following checks belong to ("start-up",
+  // "component"): the middle of their ids.
+  void Group(std::string group) { group_ = std::move(group); }
   void Note(const std::string& text);
   void Unbound(const std::string& text);
   void Done();
@@ -30,6 +33,7 @@ class Reporter {
   void Write(const Event& event);
 
   size_t flushed_ = 0;
+  std::string group_ = "main";
 };
 
 }  // namespace mchost

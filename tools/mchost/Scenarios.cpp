@@ -53,6 +53,7 @@ int RunScenarioHere(const Options& options) {
 }
 
 void RunLoad(Session& session) {
+  session.report().Group("binding");
   size_t mark = session.host().Mark();
   if (!session.host().Load(true)) return;
   session.host().Unload();

@@ -62,6 +62,7 @@ bool Session::Load() {
 }
 
 bool Session::StartUp() {
+  report().Group("start-up");
   CheckCanUnload(0, "right after load");
   size_t mark = host_.Mark();
   Answer<int32_t> init = host_.Init();
@@ -97,6 +98,7 @@ bool Session::StartUp() {
 }
 
 void Session::CleanUp() {
+  report().Group("clean-up");
   size_t mark = host_.Mark();
   Answer<int32_t> answer = host_.CleanUp();
   report().Compare("MCDllCleanUp answers", DescribeCode(0), CodeText(answer));
@@ -124,6 +126,7 @@ void Session::KeepLiveMemory(const std::string& why) {
 }
 
 void Session::Finish() {
+  report().Group("accounts");
   size_t mark = host_.Mark();
   host_.Unload();
   CheckCalls("unloading calls nothing in the host", {}, mark);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 
 #include "hostsim/ServiceTable.h"
@@ -54,6 +55,17 @@ void CheckServiceNames(const Faults& faults) {
   }
 }
 
+// Each check id made in the run once, in the order of the run, with its description.
+std::string CheckList(const Report& report) {
+  std::set<std::string> seen;
+  std::string list;
+  for (const ScenarioReport& scenario : report.Scenarios())
+    for (const Event& event : scenario.events)
+      if (event.kind == Event::Kind::kCheck && seen.insert(event.id).second)
+        list += event.id + "  " + event.what + "\n";
+  return list;
+}
+
 bool Colour(const Options& options) {
   const char* term = std::getenv("TERM");
   return options.format == Format::kText && OutputIsTerminal() && !std::getenv("NO_COLOR") &&
@@ -67,8 +79,10 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
                 1000000007u;
   Report report(options, RunHead::Of(options, seed), Colour(options));
-  bool text = options.format == Format::kText;
-  if (text) std::cout << report.Header() << std::flush;
+  // Text as the run goes, unless only the failures, or the list of checks, are wanted.
+  bool text = options.format == Format::kText && !options.list;
+  bool progress = text && !options.quiet;
+  if (progress) std::cout << report.Header() << std::flush;
   bool bound = true;
   for (unsigned run = 1; run <= options.repeat && bound; ++run) {
     for (const Scenario& scenario : scenarios) {
@@ -76,14 +90,18 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
       ChildResult child =
           RunChild(SelfPath(), ChildArguments(options, scenario.name, runSeed), options.timeoutMs);
       report.Add(ScenarioReport::FromChild(scenario.name, run, runSeed, child, options.timeoutMs));
-      if (text) std::cout << report.Text(report.Scenarios().back()) << std::flush;
+      if (progress) std::cout << report.Text(report.Scenarios().back()) << std::flush;
       // Every scenario needs the four entry points; without them there is nothing to run.
       bound = report.Scenarios().back().outcome != ScenarioReport::Outcome::kNotBound;
       if (!bound) break;
     }
   }
+  if (options.list) {
+    std::cout << CheckList(report);
+    return bound ? kExitPassed : kExitNotBound;
+  }
   if (text)
-    std::cout << "\n" << report.Verdict() << "\n";
+    std::cout << report.FailureBlock() << "\n" << report.Verdict() << "\n";
   else if (options.format == Format::kJson)
     std::cout << report.Json() << "\n";
   else
