@@ -4,7 +4,7 @@
 #                      its layers, each naming the layers it uses
 #   MC::mchost         the host simulator and plug-in validator
 #   mc_add_plugin      builds a plug-in of the host on the framework
-#   mchost_add_test    registers an mchost run of a plug-in as a CTest test
+#   mchost_add_test    registers mchost runs of a plug-in as CTest tests, one per scenario
 #
 # A package is built for one system. The Windows package (MinGW-w64, from the windows
 # preset) needs the project configured with the toolchain file it carries:

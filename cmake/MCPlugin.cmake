@@ -52,16 +52,22 @@ function(mc_link_framework target)
   set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${libraries}")
 endfunction()
 
-# mchost_add_test(TARGET [NAME TEST] [ARGS ...]): a CTest test (named mchost_TARGET
-# unless NAME is given) that validates the plug-in TARGET with mchost, passing ARGS
-# (e.g. --class for a component class of its own). It passes when every check does.
+# The scenarios mchost runs, in its order (a test holds this list to mchost's own).
+set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive)
+
+# mchost_add_test(TARGET [NAME TEST] [ARGS ...]): CTest tests that validate the plug-in
+# TARGET with mchost, passing ARGS (e.g. --class for a component class of its own): one
+# per scenario, named TEST.SCENARIO (TEST is mchost_TARGET unless NAME is given), so that
+# ctest shows which scenario failed. Each passes when every check of its scenario does.
 # When cross-compiling, mchost runs under the toolchain's emulator (Wine for Windows).
 function(mchost_add_test target)
   cmake_parse_arguments(ARG "" "NAME" "ARGS" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME mchost_${target})
   endif()
-  add_test(NAME ${ARG_NAME}
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${MC_MCHOST}> ${ARG_ARGS}
-      $<TARGET_FILE:${target}>)
+  foreach(scenario IN LISTS MCHOST_SCENARIOS)
+    add_test(NAME ${ARG_NAME}.${scenario}
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${MC_MCHOST}> --scenario ${scenario}
+        ${ARG_ARGS} $<TARGET_FILE:${target}>)
+  endforeach()
 endfunction()

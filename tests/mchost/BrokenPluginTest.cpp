@@ -42,6 +42,14 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     const char* failLine;
   } kCases[] = {
       {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
+      // The causes: the call that took the reference, and the calls that made the blocks.
+      {"broken_Leak", 1,
+       "FAIL  CreateInstance gives the host the only reference to the component: expected 1 "
+       "reference, actual 2 references"},
+      {"broken_Leak", 1, "64 bytes from host: IMCClassFactory::CreateInstance(the component)"},
+      {"broken_Leak", 1,
+       "FAIL  every change-channel reference is given back: expected none held, actual 1 held, "
+       "taken during host: I3DExModule::Initialize(component 1)"},
       {"broken_Leak", 1,
        "FAIL  all object memory is freed: expected none held, actual 2 allocations of 64, 64 bytes "
        "still held"},

@@ -196,6 +196,16 @@ TEST(MchostRunTest, ChecksAreListedAndSelectedByTheirIds) {
   EXPECT_TRUE(quiet.lines.back().ends_with(" checks passed, 0 failed"));
 }
 
+// mchost_add_test makes a CTest test per scenario from the package's list of them, which
+// must be mchost's own.
+TEST(MchostRunTest, ThePackageNamesMchostsScenarios) {
+  std::string names;
+  for (const std::string& line : Mchost({}).lines)
+    if (line.starts_with("[") && line.ends_with("]"))
+      names += (names.empty() ? "" : ",") + line.substr(1, line.size() - 2);
+  EXPECT_EQ(names, MCHOST_SCENARIOS);
+}
+
 // The head names what made the run and the command that repeats it: the same checks in
 // the same order, although the first run chose its seed itself.
 TEST(MchostRunTest, TheHeadNamesTheRunAndRepeatsIt) {

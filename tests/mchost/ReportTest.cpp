@@ -129,7 +129,8 @@ TEST(ReportTest, JsonCarriesEveryCheckWithEscapedText) {
       "\"arguments\":[\"--seed\",\"7\",\"dir\\\\\\\"plugin\\\".so\"],\"scenarios\":[{\"name\":"
       "\"load\","
       "\"run\":1,"
-      "\"seed\":7,\"outcome\":\"completed\",\"checks\":[{\"id\":\"load..a-b\",\"ok\":false,\"what\":\"a\\u0009b\","
+      "\"seed\":7,\"outcome\":\"completed\",\"checks\":[{\"id\":\"load..a-b\",\"ok\":false,"
+      "\"what\":\"a\\u0009b\","
       "\"expected\":\"1\",\"actual\":\"2\"}],\"notes\":[]}],\"passed\":0,\"failed\":1,\"exit\":1}");
 }
 

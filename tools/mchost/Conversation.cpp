@@ -108,13 +108,28 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
                            expected, actual);
 }
 
-void RunOperations(Session& session, const Faces& faces) {
+// Every operation of the component's interfaces; none may keep or drop a reference to
+// the component, which the one check after them names.
+void RunOperations(Session& session, const Faces& faces, void* component) {
   std::vector<const Operation*> operations;
   for (const Operation& operation : ModelerOperations()) operations.push_back(&operation);
   session.Shuffle(operations);
-  for (const Operation* operation : operations)
-    if (void* object = faces.Of(static_cast<int>(operation->face)))
-      RunOperation(session.host(), *operation, object, session.ExpectModeler());
+  std::string changed;
+  uint32_t before = session.References(component);
+  for (const Operation* operation : operations) {
+    void* face = faces.Of(static_cast<int>(operation->face));
+    if (!face) continue;
+    RunOperation(session.host(), *operation, face, session.ExpectModeler());
+    uint32_t after = session.References(component);
+    if (after != before)
+      changed += (changed.empty() ? "" : ", ") + std::string(after > before ? "+" : "") +
+                 std::to_string(static_cast<int64_t>(after) - before) +
+                 " in host: " + session.host().LastHostCall();
+    before = after;
+  }
+  session.report().Check(changed.empty(),
+                         "the interface operations leave the component's references as they were",
+                         "no change", changed.empty() ? "no change" : changed);
 }
 
 // The listener that the host's channel received acts on the whole component.
@@ -181,12 +196,12 @@ void PlainComponent(Session& session, void* factory) {
       CheckListener(session, listener, object);
     }
     session.report().Group("operations");
-    RunOperations(session, faces);
+    RunOperations(session, faces, object);
     session.report().Group("component");
     Destroy(session, faces.module, listener, "the component");
     Destroy(session, faces.module, nullptr, "the component again");
   } else {
-    RunOperations(session, faces);
+    RunOperations(session, faces, object);
   }
   ReleaseFaces(session, faces, "component");
   size_t live = session.host().Memory().Live().size();

@@ -100,6 +100,12 @@ Answer<int32_t> Host::GetClassObject(const hostsim::Guid& classId, const hostsim
       [&] { return plugin_->MCDllGetClassObject(classId, iid, result); });
 }
 
+std::string Host::LastHostCall() const {
+  const auto& calls = hostsim::CallLog::Get().Calls();
+  const hostsim::CallRecord* call = hostsim::CallLog::Get().HostCallOf(calls.size() - 1);
+  return call ? call->operation : "none";
+}
+
 std::vector<std::string> Host::CallsSince(size_t mark) const {
   std::vector<std::string> names;
   const auto& calls = hostsim::CallLog::Get().Calls();

@@ -67,6 +67,8 @@ class Host {
   const Options& Settings() const { return options_; }
   // The number of calls recorded so far; the calls made since a mark are those after it.
   size_t Mark() const { return hostsim::CallLog::Get().Calls().size(); }
+  // The last host call into the module, as the report names it.
+  std::string LastHostCall() const;
   // "object.operation" of every call of the module into the host since `mark`.
   std::vector<std::string> CallsSince(size_t mark) const;
 

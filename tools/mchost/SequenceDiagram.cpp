@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <regex>
 
 #include "tools/mchost/MarkupText.h"
 
@@ -18,12 +19,18 @@ constexpr const char* kHost = "host";
 constexpr const char* kMemory = "IShMemoryUtilities";
 
 // The object of the module that a host call goes to: the name the harness gave it, else
-// the entry points' module, the factory or the component, read from the call.
+// the entry points' module, or the factory or component that the call's name says, with
+// its number where the scenario numbers them ("Release(component 2)").
 std::string ModuleSide(const Event& hostCall) {
   if (!hostCall.detail.empty()) return hostCall.detail;
   const std::string& what = hostCall.operation;
   if (what.starts_with("MCDll") || what == "unload") return "plug-in";
-  if (what.find("actory") != std::string::npos) return "factory";
+  if (what.starts_with("IMCClassFactory::")) return "factory";
+  static const std::regex kNumbered("\\((component|factory) ([0-9]+)");
+  std::smatch numbered;
+  if (std::regex_search(what, numbered, kNumbered))
+    return numbered[1].str() + " " + numbered[2].str();
+  if (what.find("factory") != std::string::npos) return "factory";
   if (what.find("aggregated") != std::string::npos) return "component (aggregated)";
   return "component";
 }

@@ -197,7 +197,18 @@ void* Session::Create(void* factory, void* outer, const std::string& name) {
   }
   bool ok = !answer.Threw() && answer.value == 0 && object;
   report().Check(ok, "CreateInstance makes " + name, DescribeCode(0) + ", an object", actual);
-  return ok ? object : nullptr;
+  if (!ok) return nullptr;
+  if (!outer) {
+    uint32_t count = References(object);
+    report().Check(count == 1, "CreateInstance gives the host the only reference to " + name,
+                   "1 reference", std::to_string(count) + " references");
+  }
+  return object;
+}
+
+uint32_t Session::References(void* object) {
+  hostsim::CallSlot<uint32_t>(object, kAddRef);
+  return hostsim::CallSlot<uint32_t>(object, kRelease);
 }
 
 Answer<int32_t> Session::Query(void* object, const hostsim::Guid& iid, void** result,

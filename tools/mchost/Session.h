@@ -44,6 +44,10 @@ class Session {
                         const std::string& what);
   Answer<uint32_t> AddRef(void* object, const std::string& what);
   Answer<uint32_t> Release(void* object, const std::string& what);
+  // The reference count of a component that is not aggregated, read with an AddRef and a
+  // Release made outside any host call: the module sees them, the report does not. So
+  // mchost learns which host call took a reference that the host was never given.
+  uint32_t References(void* object);
   void CheckCanUnload(int32_t expected, const std::string& when);
   // Checks that the calls since `mark` are `expected`, in order; on a difference the
   // report shows the first one.
