@@ -12,8 +12,10 @@
 // MCDllCanUnloadNow reads it. Plain, not atomic: see TBasicUnknown.
 extern int32_t gBasicComRefCount;
 
-// Counts are plain 32-bit integers: an object's counting must not run on two threads at
-// once. Destructors are not virtual: each concrete class supplies Release, written as
+// Threads: counts are plain 32-bit integers. One object is used by one thread at a time
+// (the host may hand it to another thread between uses), and the creation and
+// destruction of objects, which change gBasicComRefCount, run one at a time across the
+// module. Different objects are otherwise used on different threads at once. Destructors are not virtual: each concrete class supplies Release, written as
 // `return ReleaseAs(this);`, and so deletes itself as its own type.
 class TBasicUnknown : public IMCUnknown, public TMCObject {
  public:

@@ -5,12 +5,21 @@
 #include "platform/RecursiveMutex.h"
 
 // A recursive mutex that lives in host memory; made by NewCS, destroyed by DeleteCS.
+// Safe for use from several threads at once: that is its purpose. Creating and
+// destroying one is not; the module does both on the thread of start-up and clean-up.
 class TMCCriticalSection : public TMCObject {
  public:
   // Builds the recursive mutex in place; may throw when the mutex cannot be built.
-  TMCCriticalSection() = default;
+  TMCCriticalSection();
+  ~TMCCriticalSection();
   TMCCriticalSection(const TMCCriticalSection&) = delete;
   TMCCriticalSection& operator=(const TMCCriticalSection&) = delete;
+
+  // Waits until no other thread holds the section, then holds it. The thread that holds
+  // it may enter again; it is free once that thread has left as often as it entered.
+  void Enter();
+  // Leaves once; only the thread that holds the section may call it.
+  void Leave();
 
  private:
   TMCRecursiveMutex fMutex;

@@ -1,4 +1,6 @@
 // Raw memory blocks from the host, and the foundation library's two memory helpers.
+// Every host thread may allocate and free at once: the functions keep no state of their
+// own, and the host's memory service is called on the calling thread.
 #pragma once
 
 #include <cstddef>

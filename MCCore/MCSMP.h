@@ -5,6 +5,10 @@
 // fills the table: the state is only created at start-up and ended at clean-up. The
 // portable front (InitSMP, TerminateSMP) forwards to the system-dependent back
 // (InitSysDepSMP, TerminateSysDepSMP).
+//
+// Threads: start-up and termination write the globals, on the thread of MCDllInit and
+// MCDllCleanUp; in between any host thread may read them and enter the critical
+// sections.
 #pragma once
 
 #include <cstdint>

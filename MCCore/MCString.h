@@ -8,6 +8,10 @@
 // platform's locale-aware order, and only they allocate (on the native build, two UTF-16
 // arrays in host memory per comparison).
 //
+// Threads: one string is used by one thread at a time; different strings may be
+// compared on several threads at once (the platform's collator is shared and opened
+// once).
+//
 // Character rule: a byte is one character when it is below 0x80 or from 0xC2 to 0xF4
 // (a UTF-8 lead byte); continuation bytes, 0xC0, 0xC1 and 0xF5 to 0xFF are not.
 #pragma once

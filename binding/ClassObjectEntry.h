@@ -11,5 +11,8 @@ extern "C" {
 // received a reference. No memory for the factory: TMCException kErrNullObject passes
 // on to the host and *result is left as it was. A null result address: kErrNoInterface,
 // and nothing is created.
+// Threads: it creates an object, and so must not run at the same time as another
+// creation or destruction of the module's objects or MCDllCanUnloadNow (the live-object
+// count is plain), nor with start-up or clean-up.
 MC_EXPORT MCErr MCDllGetClassObject(const MCGUID& classId, const MCGUID& iid, void** result);
 }

@@ -1,7 +1,10 @@
 // The module's start-up and clean-up entry points, bound by the host by name.
 //
 // They run on the host's calling thread and take no lock: none of them may run at the
-// same time as another entry point.
+// same time as another entry point. MCDllCanUnloadNow reads the live-object count, so
+// it may not run at the same time as the creation or destruction of an object either.
+// Between start-up and clean-up, what start-up stored (the services, the
+// multiprocessing state) is only read, from any host thread.
 #pragma once
 
 #include "abi/IMCUnknown.h"

@@ -4,6 +4,10 @@
 // shell's QueryInterface straight into it. Clean-up releases each non-null global and
 // empties it. Two of them are the core's seams and are declared there: gMemoryUtilities
 // with the host memory, gShellSMPUtilities with the multiprocessing state.
+//
+// Threads: start-up and clean-up alone write the globals, on the thread that calls
+// them, with no other call into the module running. In between the globals are only
+// read, from any host thread, and the module calls the services on the calling thread.
 #pragma once
 
 #include "MCCore/HostMemory.h"

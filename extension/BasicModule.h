@@ -4,6 +4,11 @@
 // initialised, and gives every other operation a default. A concrete module supplies
 // Release (as `return ReleaseAs(this);`), Activate, Deactivate, GetToolBarsInfo,
 // GetPrefsBufferSize and GetParamsBufferSize, and overrides what else it needs.
+//
+// Threads: as every TBasicUnknown, one object is used by one thread at a time. Modules
+// of different objects are initialised, used and destroyed on different threads at
+// once: they share only what start-up stored, and call the host's services and change
+// channel on the calling thread.
 #pragma once
 
 #include "abi/I3DExModule.h"

@@ -4,6 +4,13 @@
 #include <utility>
 
 namespace hostsim {
+namespace {
+std::recursive_mutex gHostMutex;
+// How deep in host calls each host thread is.
+thread_local int tDepth = 0;
+}  // namespace
+
+HostLock::HostLock() : guard_(gHostMutex) {}
 
 CallLog& CallLog::Get() {
   static CallLog log;
@@ -11,10 +18,12 @@ CallLog& CallLog::Get() {
 }
 
 void CallLog::Record(std::string object, std::string operation, std::string detail) {
-  calls_.push_back({depth_, std::move(object), std::move(operation), std::move(detail)});
+  const HostLock lock;
+  calls_.push_back({tDepth, std::move(object), std::move(operation), std::move(detail)});
 }
 
 void CallLog::Violation(std::string text) {
+  const HostLock lock;
   violations_.push_back(std::move(text));
 }
 
@@ -33,18 +42,18 @@ std::vector<std::string> CallLog::Names(const std::string& object) const {
 }
 
 void CallLog::Clear() {
+  const HostLock lock;
   calls_.clear();
   violations_.clear();
 }
 
 CallLog::HostCall::HostCall(std::string what, std::string detail) {
-  CallLog& log = Get();
-  log.Record("host", std::move(what), std::move(detail));
-  ++log.depth_;
+  Get().Record("host", std::move(what), std::move(detail));
+  ++tDepth;
 }
 
 CallLog::HostCall::~HostCall() {
-  --Get().depth_;
+  --tDepth;
 }
 
 }  // namespace hostsim

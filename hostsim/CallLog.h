@@ -1,10 +1,26 @@
 // The simulated host's record of every call that crosses the binary interface.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace hostsim {
+
+// The host's lock. Every call that the module makes into a host object holds it for
+// its length, as does every record in the log: the module may call the host from
+// several threads at once, as it may call a real host's services, and the host's books
+// (the log, references, memory, registrations) stay whole. It is recursive, so that a
+// call that holds it may record.
+class HostLock {
+ public:
+  HostLock();
+  HostLock(const HostLock&) = delete;
+  HostLock& operator=(const HostLock&) = delete;
+
+ private:
+  std::lock_guard<std::recursive_mutex> guard_;
+};
 
 struct CallRecord {
   int depth;              // 0 for a host call into the module, deeper for what it caused
@@ -31,7 +47,8 @@ class CallLog {
   void Clear();
 
   // A host call into the module: recorded at the current depth, and every call the
-  // module makes into the host until the scope ends is recorded one level deeper.
+  // module makes into the host on the same thread until the scope ends is recorded one
+  // level deeper.
   class HostCall {
    public:
     explicit HostCall(std::string what, std::string detail = {});
@@ -41,7 +58,6 @@ class CallLog {
   };
 
  private:
-  int depth_ = 0;
   std::vector<CallRecord> calls_;
   std::vector<std::string> violations_;
 };

@@ -21,6 +21,7 @@ ChangeChannel::ChangeChannel() : RecordingObject("IChangeChannel", 5) {
 }
 
 int32_t ChangeChannel::RawAddListener(void* self, void* listener) {
+  const HostLock lock;
   auto* channel = Host<ChangeChannel>(self);
   CallLog::Get().Record(channel->Name(), "AddListener", Address(listener));
   channel->added_.push_back(listener);
@@ -28,6 +29,7 @@ int32_t ChangeChannel::RawAddListener(void* self, void* listener) {
 }
 
 int32_t ChangeChannel::RawRemoveListener(void* self, void* listener) {
+  const HostLock lock;
   auto* channel = Host<ChangeChannel>(self);
   CallLog::Get().Record(channel->Name(), "RemoveListener", Address(listener));
   channel->removed_.push_back(listener);

@@ -68,6 +68,7 @@ void MemoryService::Free(Kind kind, void* memory) {
 }
 
 void* MemoryService::RawAllocateBlock(void* self, uint32_t size) {
+  const HostLock lock;
   auto* service = Host<MemoryService>(self);
   void* block = service->Allocate(Kind::kBlock, size);
   CallLog::Get().Record(service->Name(), "AllocateBlock",
@@ -76,12 +77,14 @@ void* MemoryService::RawAllocateBlock(void* self, uint32_t size) {
 }
 
 void MemoryService::RawFreeBlock(void* self, void* block) {
+  const HostLock lock;
   auto* service = Host<MemoryService>(self);
   CallLog::Get().Record(service->Name(), "FreeBlock", Address(block));
   service->Free(Kind::kBlock, block);
 }
 
 void* MemoryService::RawAllocateObjectMemory(void* self, uint32_t size) {
+  const HostLock lock;
   auto* service = Host<MemoryService>(self);
   void* memory = service->Allocate(Kind::kObject, size);
   CallLog::Get().Record(service->Name(), "AllocateObjectMemory",
@@ -90,6 +93,7 @@ void* MemoryService::RawAllocateObjectMemory(void* self, uint32_t size) {
 }
 
 void MemoryService::RawFreeObjectMemory(void* self, void* memory) {
+  const HostLock lock;
   auto* service = Host<MemoryService>(self);
   CallLog::Get().Record(service->Name(), "FreeObjectMemory", Address(memory));
   service->Free(Kind::kObject, memory);

@@ -13,6 +13,7 @@ constexpr int kMaxSlots = 128;
 // A slot the host does not expect the module to call: recorded as a violation.
 template <int kSlot>
 uintptr_t Unexpected(void* self) {
+  const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
   CallLog::Get().Record(owner->Name(), "slot " + std::to_string(kSlot));
   CallLog::Get().Violation(owner->Name() + ": the module called slot " + std::to_string(kSlot) +
@@ -77,18 +78,21 @@ uint32_t RecordingObject::Release() {
 }
 
 int32_t RecordingObject::RawQueryInterface(void* self, const Guid& iid, void** result) {
+  const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
   CallLog::Get().Record(owner->name_, "QueryInterface", ToText(iid));
   return owner->QueryInterface(iid, result);
 }
 
 uint32_t RecordingObject::RawAddRef(void* self) {
+  const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
   CallLog::Get().Record(owner->name_, "AddRef");
   return owner->AddRef();
 }
 
 uint32_t RecordingObject::RawRelease(void* self) {
+  const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
   CallLog::Get().Record(owner->name_, "Release");
   return owner->Release();

@@ -12,6 +12,7 @@ Responder::Responder() : RecordingObject("IMFResponder", 9) {
 }
 
 int32_t Responder::RawNotifyFirstResponder(void* self, uint8_t isFirst) {
+  const HostLock lock;
   auto* responder = Host<Responder>(self);
   CallLog::Get().Record(responder->Name(), "NotifyFirstResponder", std::to_string(isFirst));
   responder->notifications_.push_back(isFirst);

@@ -11,12 +11,14 @@ SMPService::SMPService() : RecordingObject("IShSMPUtilities", 18) {
 }
 
 uintptr_t* SMPService::RawGetTLSIndexPtr(void* self) {
+  const HostLock lock;
   auto* service = Host<SMPService>(self);
   CallLog::Get().Record(service->Name(), "GetTLSIndexPtr");
   return service->tlsIndex_;
 }
 
 uintptr_t* SMPService::RawGetIsInMainSMPProcessTLSIndexPtr(void* self) {
+  const HostLock lock;
   auto* service = Host<SMPService>(self);
   CallLog::Get().Record(service->Name(), "GetIsInMainSMPProcessTLSIndexPtr");
   return service->isInMainSMPProcessIndex_;

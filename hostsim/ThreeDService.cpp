@@ -11,6 +11,7 @@ ThreeDService::ThreeDService() : RecordingObject("I3DShUtilities", 113) {
 }
 
 int32_t ThreeDService::RawGetChangeChannel(void* self, void** channel) {
+  const HostLock lock;
   auto* service = Host<ThreeDService>(self);
   CallLog::Get().Record(service->Name(), "GetChangeChannel",
                         service->channel_ ? "a channel" : "none");
@@ -21,6 +22,7 @@ int32_t ThreeDService::RawGetChangeChannel(void* self, void** channel) {
 }
 
 unsigned char ThreeDService::RawIsRenderingNode(void* self) {
+  const HostLock lock;
   auto* service = Host<ThreeDService>(self);
   CallLog::Get().Record(service->Name(), "IsRenderingNode",
                         std::to_string(static_cast<int>(service->renderingNode_)));

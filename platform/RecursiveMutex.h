@@ -15,6 +15,11 @@ class TMCRecursiveMutex {
   TMCRecursiveMutex(const TMCRecursiveMutex&) = delete;
   TMCRecursiveMutex& operator=(const TMCRecursiveMutex&) = delete;
 
+  // Waits until no other thread holds the mutex, then holds it; the holder may lock again.
+  void Lock();
+  // Unlocks once; only the holder may.
+  void Unlock();
+
  private:
   alignas(kRecursiveMutexAlignment) unsigned char fStorage[kRecursiveMutexBytes];
 };

@@ -11,6 +11,20 @@ TMCRecursiveMutex::TMCRecursiveMutex() {
   new (fStorage) QRecursiveMutex;
 }
 
+namespace {
+QRecursiveMutex& MutexIn(unsigned char* storage) {
+  return *std::launder(reinterpret_cast<QRecursiveMutex*>(storage));
+}
+}  // namespace
+
 TMCRecursiveMutex::~TMCRecursiveMutex() {
-  std::launder(reinterpret_cast<QRecursiveMutex*>(fStorage))->~QRecursiveMutex();
+  MutexIn(fStorage).~QRecursiveMutex();
+}
+
+void TMCRecursiveMutex::Lock() {
+  MutexIn(fStorage).lock();
+}
+
+void TMCRecursiveMutex::Unlock() {
+  MutexIn(fStorage).unlock();
 }

@@ -13,6 +13,20 @@ TMCRecursiveMutex::TMCRecursiveMutex() {
   InitializeCriticalSection(new (fStorage) CRITICAL_SECTION);
 }
 
+namespace {
+CRITICAL_SECTION* SectionIn(unsigned char* storage) {
+  return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage));
+}
+}  // namespace
+
 TMCRecursiveMutex::~TMCRecursiveMutex() {
-  DeleteCriticalSection(std::launder(reinterpret_cast<CRITICAL_SECTION*>(fStorage)));
+  DeleteCriticalSection(SectionIn(fStorage));
+}
+
+void TMCRecursiveMutex::Lock() {
+  EnterCriticalSection(SectionIn(fStorage));
+}
+
+void TMCRecursiveMutex::Unlock() {
+  LeaveCriticalSection(SectionIn(fStorage));
 }
