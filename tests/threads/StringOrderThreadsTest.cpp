@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/posix/MCCompareStrings.h"
 #include "MCCore/MCString.h"
+#include "MCCore/posix/MCCompareStrings.h"
 #include "platform/posix/PlatformStrings.h"
 #include "tests/MCCore/HostMemoryFixture.h"
 #include "tests/support/HostThreads.h"
@@ -30,7 +30,8 @@ TEST_F(StringOrderThreads, ComparisonsAtOnceAgreeAndShareOneCollator) {
                         {"resume", "r\xC3\xA9sum\xC3\xA9", -1},
                         {"b\xC3\xA9ta", "beta", 1},
                         {"same", "same", 0}};
-  ASSERT_EQ(PlatformStringCounts().collators, 0u) << "the collator is to be opened by the threads";
+  ASSERT_EQ(PlatformStringCountsForTesting().collators, 0u)
+      << "the collator is to be opened by the threads";
   UErrorCode status = U_ZERO_ERROR;
   uloc_setDefault("en_US", &status);
   ASSERT_TRUE(U_SUCCESS(status));
@@ -46,7 +47,7 @@ TEST_F(StringOrderThreads, ComparisonsAtOnceAgreeAndShareOneCollator) {
     }
   });
 
-  const TPlatformStringCounts counts = PlatformStringCounts();
+  const TPlatformStringCounts counts = PlatformStringCountsForTesting();
   EXPECT_EQ(counts.collators, 1u);
   EXPECT_EQ(counts.creations, 2u * kThreads * kRounds * std::size(cases));
   EXPECT_EQ(counts.releases, counts.creations);
