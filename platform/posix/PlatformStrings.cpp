@@ -9,16 +9,15 @@
 
 namespace {
 
-// Comparisons may run on several host threads at once, so the counts are atomic; a
-// count is raised by a load and a store rather than a locked addition, which would cost
-// more than the rest of a short comparison.
+// Comparisons may run on several host threads at once, so the counts are raised by
+// atomic additions: a count read back after threads have compared is exact.
 std::atomic<uint64_t> gCreations{0};
 std::atomic<uint64_t> gReleases{0};
 std::atomic<uint64_t> gCollators{0};
 TPlatformStringHook gHook = nullptr;
 
 void Raise(std::atomic<uint64_t>& count) {
-  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  count.fetch_add(1, std::memory_order_relaxed);
 }
 
 const UChar* Units(const TPlatformString* string) {
