@@ -1,4 +1,4 @@
-#include "MCCore/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
 
 #include "abi/Identifiers.h"
 

@@ -1,3 +1,3 @@
-#include "MCCore/BasicUnknown.h"
+#include "MCCore/PublicAPI/BasicUnknown.h"
 
 int32_t gBasicComRefCount = 0;

@@ -1,11 +1,11 @@
 // Memory forwarding to the host. None of these functions keeps state, adds a header or
 // aligns: the memory is the host's. A missing service gives null or does nothing.
-#include "MCCore/HostMemory.h"
+#include "MCCore/PublicAPI/HostMemory.h"
 
 #include <cstdint>
 
-#include "MCCore/MCMemory.h"
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/MCMemory.h"
+#include "MCCore/PublicAPI/MCObject.h"
 
 IShMemoryUtilities* gMemoryUtilities = nullptr;
 

@@ -1,6 +1,6 @@
 // Defined in one unit, so that they are built in this order and destroyed in the
 // reverse one: the references, the smart pointer, the arrays, then the strings.
-#include "MCCore/LoadTimeObjects.h"
+#include "MCCore/PublicAPI/LoadTimeObjects.h"
 
 constinit const TMCString15 kNullString;
 constinit const TMCString15 kTintTokenText("{T}");

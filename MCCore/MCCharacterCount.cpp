@@ -1,5 +1,5 @@
 // The character count at each vector width.
-#include "MCCore/internal/MCCharacterCount.h"
+#include "MCCore/PublicAPI/internal/MCCharacterCount.h"
 
 #include <cstring>
 

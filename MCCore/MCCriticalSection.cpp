@@ -1,4 +1,4 @@
-#include "MCCore/MCCriticalSection.h"
+#include "MCCore/PublicAPI/MCCriticalSection.h"
 
 #include "MCCore/internal/MCThreadSanitizerMutex.h"
 

@@ -1,4 +1,4 @@
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 
 IShSMPUtilities* gShellSMPUtilities = nullptr;
 

@@ -1,7 +1,7 @@
 // The text operations of TMCString. They reach the text only through GetString and
 // change the length only through SetByteLength, so that every concrete string shares
 // them.
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The system-dependent back of the multiprocessing state, on the platform's processor
 // count.
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 #include "platform/ProcessorCount.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/MCArray.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/MCArray.h"
 #include "abi/IMCUnknown.h"
 #include "bench/MallocHost.h"
 #include "bench/Pair.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/MCMemory.h"
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/MCMemory.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "bench/MallocHost.h"
 #include "bench/Pair.h"
 

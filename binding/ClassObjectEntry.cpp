@@ -1,6 +1,6 @@
 #include "binding/ClassObjectEntry.h"
 
-#include "MCCore/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
 
 MCErr MCDllGetClassObject(const MCGUID& classId, const MCGUID& iid, void** result) {
   if (!result) return kErrNoInterface;

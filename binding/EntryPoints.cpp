@@ -1,6 +1,6 @@
 #include "binding/EntryPoints.h"
 
-#include "MCCore/BasicUnknown.h"
+#include "MCCore/PublicAPI/BasicUnknown.h"
 #include "binding/Extension.h"
 #include "binding/HostServices.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 #include "abi/Identifiers.h"
 
 IShUtilities* gShellUtilities = nullptr;

@@ -10,9 +10,9 @@
 // read, from any host thread, and the module calls the services on the calling thread.
 #pragma once
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/MCCountedPtrHelper.h"
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 #include "abi/HostInterfaces.h"
 
 // Looked up by InitSafeUtilities.

@@ -1,4 +1,4 @@
-#include "extension/BasicDataExchanger.h"
+#include "extension/PublicAPI/BasicDataExchanger.h"
 
 #include "abi/Identifiers.h"
 

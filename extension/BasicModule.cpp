@@ -1,4 +1,4 @@
-#include "extension/BasicModule.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 #include "abi/Identifiers.h"
 #include "binding/HostServices.h"

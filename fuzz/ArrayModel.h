@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "MCCore/MCArray.h"
+#include "MCCore/PublicAPI/MCArray.h"
 
 // The model is not what is being fuzzed: no coverage feedback from it.
 #pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)

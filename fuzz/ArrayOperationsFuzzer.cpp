@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "MCCore/MCArray.h"
+#include "MCCore/PublicAPI/MCArray.h"
 #include "fuzz/ArrayModel.h"
 #include "fuzz/CheckedHostMemory.h"
 #include "fuzz/FuzzCheck.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "MCCore/HostMemory.h"
+#include "MCCore/PublicAPI/HostMemory.h"
 #include "fuzz/FuzzCheck.h"
 
 CheckedHostMemory::CheckedHostMemory() {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "fuzz/CheckedHostMemory.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/StringModel.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "MCCore/internal/MCUtf16Conversion.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/StringModel.h"

@@ -1,6 +1,6 @@
 // The plug-in's table of creatable classes: the one place that maps a class identifier
 // to a new object.
-#include "MCCore/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "abi/Identifiers.h"
 #include "plugin/Modeler.h"
 

@@ -2,7 +2,7 @@
 // keeps no data of its own and answers with the framework's defaults except below.
 #pragma once
 
-#include "extension/BasicModule.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 // The resource identifier and the buffer sizes that the modeler reports.
 constexpr int16_t kModelerResID = 999;

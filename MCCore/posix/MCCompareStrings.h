@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 
 // -1 when `a` sorts before `b` in the user's locale, 0 when they are equal, 1 when `a`
 // sorts after `b`; case and accents are significant. Each text is converted to UTF-16

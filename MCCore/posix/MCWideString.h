@@ -1,8 +1,8 @@
 // TMCWideString: the UTF-16 form of a string, in host memory, for one comparison.
 #pragma once
 
-#include "MCCore/MCArray.h"
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/PublicAPI/MCString.h"
 
 // The source's character count plus one units, the last a zero terminator. When host
 // memory cannot be had the array stays empty.

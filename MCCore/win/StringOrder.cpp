@@ -2,7 +2,7 @@
 // compares case-insensitively in the user's locale and reads the bytes as ANSI text.
 #include <windows.h>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "MCCore/internal/MCStringOrder.h"
 
 int16_t MCOrderStrings(const TMCString& a, const TMCString& b) {

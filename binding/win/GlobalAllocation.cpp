@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <new>
 
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/MCObject.h"
 
 void* operator new(std::size_t size) {
   if (void* memory = TMCObject::operator new(size)) return memory;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HostMemoryFixture.h"
-#include "MCCore/MCArray.h"
+#include "MCCore/PublicAPI/MCArray.h"
 #include "hostsim/CallLog.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HostMemoryFixture.h"
-#include "MCCore/BasicUnknown.h"
+#include "MCCore/PublicAPI/BasicUnknown.h"
 #include "abi/Identifiers.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/RecordingObject.h"

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "MCCore/internal/MCCharacterCount.h"
+#include "MCCore/PublicAPI/internal/MCCharacterCount.h"
 #include "MCCore/internal/MCCharacterCounting.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/MCCountedPtrHelper.h"
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
 
 namespace {
 

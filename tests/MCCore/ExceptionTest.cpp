@@ -1,7 +1,7 @@
 // TMCException: what it carries, and the single ownership of its attachment.
 #include <gtest/gtest.h>
 
-#include "MCCore/MCException.h"
+#include "MCCore/PublicAPI/MCException.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MCCore/HostMemory.h"
+#include "MCCore/PublicAPI/HostMemory.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/MemoryService.h"
 

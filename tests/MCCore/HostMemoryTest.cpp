@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/MCMemory.h"
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/MCMemory.h"
+#include "MCCore/PublicAPI/MCObject.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/MemoryService.h"
 

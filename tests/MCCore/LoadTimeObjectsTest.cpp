@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "MCCore/LoadTimeObjects.h"
+#include "MCCore/PublicAPI/LoadTimeObjects.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/MemoryService.h"
 #include "hostsim/SMPService.h"

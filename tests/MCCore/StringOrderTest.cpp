@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "MCCore/posix/MCCompareStrings.h"
 #include "hostsim/CallLog.h"
 #include "platform/posix/PlatformStrings.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "hostsim/RawObject.h"
 #include "tests/MCCore/HostMemoryFixture.h"
 #include "tests/MCCore/StringTestSupport.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 
 namespace stringtest {
 

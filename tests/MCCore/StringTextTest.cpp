@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "tests/MCCore/HostMemoryFixture.h"
 #include "tests/MCCore/StringTestSupport.h"
 

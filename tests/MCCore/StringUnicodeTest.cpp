@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "MCCore/internal/MCUtf16Conversion.h"
 #include "MCCore/posix/MCWideString.h"
 #include "tests/MCCore/HostMemoryFixture.h"

@@ -2,8 +2,8 @@
 // so that unloading it shows what their destruction does.
 #include <memory>
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/LoadTimeObjects.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/LoadTimeObjects.h"
 
 // Lends the library the host's memory service, gives every array storage, hands the
 // smart pointer a manager holding `item`, and sets both counted references.

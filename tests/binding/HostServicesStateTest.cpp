@@ -1,7 +1,7 @@
 // The service globals and the rendering-node flag as the module sees them after start-up.
 #include <gtest/gtest.h>
 
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 #include "binding/HostServices.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/Shell.h"

@@ -1,7 +1,7 @@
 // What only a module author reaches: the module base's own Release and its menu-bar hook.
 #include <gtest/gtest.h>
 
-#include "extension/BasicModule.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "MCCore/MCSMP.h"
+#include "MCCore/PublicAPI/MCSMP.h"
 #include "binding/EntryPoints.h"
 #include "binding/HostServices.h"
 #include "hostsim/CallLog.h"

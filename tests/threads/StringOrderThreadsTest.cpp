@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "MCCore/posix/MCCompareStrings.h"
 #include "platform/posix/PlatformStrings.h"
 #include "tests/MCCore/HostMemoryFixture.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MCCore/MCArray.h"
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "PeImage.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/ModuleException.h"

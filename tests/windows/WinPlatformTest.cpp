@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "MCCore/HostMemory.h"
-#include "MCCore/MCSMP.h"
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/HostMemory.h"
+#include "MCCore/PublicAPI/MCSMP.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/MemoryService.h"
 

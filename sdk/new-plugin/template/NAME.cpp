@@ -1,7 +1,7 @@
 // T@NAME@: the plug-in's module component, and the class table through which the host
 // creates it.
-#include "MCCore/BasicObjectFactory.h"
-#include "extension/BasicModule.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "MCCore/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
 
 namespace {
 

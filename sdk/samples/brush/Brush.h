@@ -5,9 +5,9 @@
 // aggregates it.
 #pragma once
 
-#include "MCCore/MCArray.h"
-#include "MCCore/MCString.h"
-#include "extension/BasicModule.h"
+#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/PublicAPI/MCString.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 constexpr MCGUID CLSID_Brush = MCGUIDFromText("2F6E8A14-9C3B-4D57-B0E1-6A4C8D2F9375");
 

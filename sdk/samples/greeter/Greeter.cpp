@@ -1,6 +1,6 @@
 // A module component of a plug-in author's own, on the framework's module base.
-#include "MCCore/BasicObjectFactory.h"
-#include "extension/BasicModule.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 namespace {
 

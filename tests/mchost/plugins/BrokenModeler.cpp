@@ -2,7 +2,7 @@
 // built (MC_FAULT), so that tests can show mchost flagging it.
 #include <unistd.h>
 
-#include "MCCore/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "abi/Identifiers.h"
 #include "plugin/Modeler.h"
 

@@ -2,8 +2,8 @@
 // mistakes that differ in Release or in the class table.
 #pragma once
 
-#include "MCCore/BasicObjectFactory.h"
-#include "extension/BasicModule.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "extension/PublicAPI/BasicModule.h"
 
 constexpr MCGUID CLSID_Guarded = MCGUIDFromText("0C6A4E52-93D1-4B7E-A2F0-5D18C3E97B46");
 

@@ -1,7 +1,7 @@
 // A component on the data exchanger base that does not write Release: it must not
 // compile.
-#include "MCCore/BasicObjectFactory.h"
-#include "extension/BasicDataExchanger.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "extension/PublicAPI/BasicDataExchanger.h"
 
 constexpr MCGUID CLSID_Exchanger = MCGUIDFromText("3E9B7C21-5A64-4D08-B1F3-92C7E0A4D5B8");
 

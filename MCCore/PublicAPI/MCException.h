@@ -5,7 +5,7 @@
 // merges with the host's: a host compiled separately catches it by type.
 #pragma once
 
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/MCObject.h"
 #include "abi/HostVisibleValues.h"
 #include "abi/MCTypes.h"
 

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "MCCore/MCArray.h"
-#include "MCCore/MCCriticalSection.h"
+#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/PublicAPI/MCCriticalSection.h"
 #include "abi/HostInterfaces.h"
 #include "abi/MCTypes.h"
 

@@ -4,7 +4,7 @@
 // GetParamsBufferSize are left to derived classes.
 #pragma once
 
-#include "MCCore/BasicUnknown.h"
+#include "MCCore/PublicAPI/BasicUnknown.h"
 #include "abi/IExDataExchanger.h"
 
 class TBasicDataExchanger : public TBasicUnknown, public IExDataExchanger {

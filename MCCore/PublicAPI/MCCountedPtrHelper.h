@@ -11,7 +11,7 @@
 // None of them locks or allocates; each is one pointer wide.
 #pragma once
 
-#include "MCCore/MCException.h"
+#include "MCCore/PublicAPI/MCException.h"
 #include "abi/IMCUnknown.h"
 
 namespace mc_internal {

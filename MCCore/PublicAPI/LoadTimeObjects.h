@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "MCCore/MCArray.h"
-#include "MCCore/MCCountedPtrHelper.h"
-#include "MCCore/MCString.h"
+#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
+#include "MCCore/PublicAPI/MCString.h"
 #include "abi/IMCUnknown.h"
 
 // Constant-initialised: at load only their destructors are registered, and they release

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MCCore/MCMemory.h"
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/MCMemory.h"
+#include "MCCore/PublicAPI/MCObject.h"
 #include "abi/MCTypes.h"
 
 // Bit fields of fFlags.

@@ -14,7 +14,7 @@
 #include "abi/I3DExModule.h"
 #include "abi/IChangeListener.h"
 #include "abi/IMFExResponder.h"
-#include "extension/BasicDataExchanger.h"
+#include "extension/PublicAPI/BasicDataExchanger.h"
 
 class TBasicModule : public TBasicDataExchanger,
                      public IMFExResponder,

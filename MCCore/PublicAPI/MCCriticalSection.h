@@ -1,7 +1,7 @@
 // TMCCriticalSection: one recursive mutex in an object of host memory.
 #pragma once
 
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/MCObject.h"
 #include "platform/RecursiveMutex.h"
 
 // A recursive mutex that lives in host memory; made by NewCS, destroyed by DeleteCS.

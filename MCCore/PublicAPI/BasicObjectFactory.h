@@ -2,7 +2,7 @@
 // identifier; it creates objects through the plug-in's class table, MakeCOMObject.
 #pragma once
 
-#include "MCCore/BasicUnknown.h"
+#include "MCCore/PublicAPI/BasicUnknown.h"
 #include "abi/IMCClassFactory.h"
 
 // The plug-in's table of creatable classes, supplied by the plug-in rather than the

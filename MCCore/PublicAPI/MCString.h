@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string>
 
-#include "MCCore/MCObject.h"
-#include "MCCore/internal/MCCharacterCount.h"
+#include "MCCore/PublicAPI/MCObject.h"
+#include "MCCore/PublicAPI/internal/MCCharacterCount.h"
 #include "abi/MCTypes.h"
 
 // The size-erased base that code takes: TMCString15 and TMCString1023 are both one.

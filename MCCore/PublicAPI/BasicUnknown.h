@@ -3,8 +3,8 @@
 
 #include <type_traits>
 
-#include "MCCore/MCCountedPtrHelper.h"
-#include "MCCore/MCObject.h"
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
+#include "MCCore/PublicAPI/MCObject.h"
 #include "abi/IMCUnknown.h"
 #include "abi/Identifiers.h"
 
