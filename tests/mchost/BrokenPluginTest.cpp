@@ -74,13 +74,16 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, "
        "actual "},
       {"broken_Crash", 3, " during host: I3DExModule::GetPrefsBufferSize"},
-      // The stack names the plug-in's function and line, down to mchost's call.
+#if !defined(__SANITIZE_ADDRESS__)
+      // The stack names the plug-in's function and line, down to mchost's call. A sanitizer
+      // build stops the plug-in at the bad load itself, before any signal, so it has no stack.
       {"broken_Crash", 3,
        "        #0 non-virtual thunk to (anonymous "
        "namespace)::TBrokenModeler::GetPrefsBufferSize() "
        "const at "},
       {"broken_Crash", 3, "BrokenModeler.cpp:50 (broken_Crash.so+0x"},
       {"broken_Crash", 3, "        #1 mchost's call into the plug-in (mchost+0x"},
+#endif
       {"broken_Hang", 4,
        "FAIL  the plug-in answers every host call in time: expected an answer within 2000 ms, "
        "actual no answer "
