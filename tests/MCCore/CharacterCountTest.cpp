@@ -6,21 +6,12 @@
 
 #include "MCCore/PublicAPI/internal/MCCharacterCount.h"
 #include "MCCore/internal/MCCharacterCounting.h"
+#include "tests/MCCore/CharacterCountRule.h"
 
 namespace {
 
 using mc_internal::CountCharacters;
 using mc_internal::EVectorWidth;
-
-uint32_t Reference(const std::string& text) {
-  uint32_t count = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) break;
-    count += byte < 0x80 || (byte >= 0xC2 && byte <= 0xF4);
-  }
-  return count;
-}
 
 // The count that every width gives, or a note of the widths that disagree.
 uint32_t Count(const std::string& text) {
@@ -40,7 +31,7 @@ TEST(CharacterCount, EveryByteValueInEveryLane) {
     for (size_t position = 0; position < 17; ++position) {
       std::string text(17, 'a');
       text[position] = static_cast<char>(value);
-      EXPECT_EQ(Count(text), Reference(text)) << "byte " << value << " at " << position;
+      EXPECT_EQ(Count(text), CountByTheRule(text)) << "byte " << value << " at " << position;
     }
   }
 }
@@ -64,7 +55,7 @@ TEST(CharacterCount, RandomTextsAgreeWithTheRule) {
     std::string text(random() % 1100, '\0');
     for (char& c : text) c = static_cast<char>(random() % 255 + 1);
     if (round % 4 == 0 && !text.empty()) text[random() % text.size()] = '\0';
-    EXPECT_EQ(Count(text), Reference(text)) << "round " << round;
+    EXPECT_EQ(Count(text), CountByTheRule(text)) << "round " << round;
   }
 }
 

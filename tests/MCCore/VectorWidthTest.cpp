@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MCCore/internal/MCCharacterCounting.h"
+#include "tests/MCCore/CharacterCountRule.h"
 #include "MCCore/internal/MCUtf16Conversion.h"
 
 namespace {
@@ -43,16 +44,6 @@ std::string RandomText(std::mt19937& random) {
     }
   }
   return text;
-}
-
-uint32_t CountByTheRule(const std::string& text) {
-  uint32_t count = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) break;
-    count += byte < 0x80 || (byte >= 0xC2 && byte <= 0xF4);
-  }
-  return count;
 }
 
 TEST(VectorWidths, ConvertAndCountAsThePlainCode) {
