@@ -2,6 +2,8 @@
 // module's creatable class and the interfaces that the host asks its objects for.
 #pragma once
 
+#include <string>
+
 #include "hostsim/RawObject.h"
 
 namespace hostsim {
@@ -18,4 +20,8 @@ inline const Guid kIID_IChangeListener = FromText("9AB72E24-D94F-11D1-A0D5-00AA0
 inline const Guid kCLSID_Modeler = FromText("18C73002-9988-11CF-8B99-0020AF114785");
 
 }  // namespace component_identifiers
+
+// The name of a known identifier ("IID_IExDataExchanger", "IShUtilities" for a host
+// service), or its text.
+std::string IdentifierName(const Guid& id);
 }  // namespace hostsim

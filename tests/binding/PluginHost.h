@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "hostsim/CallLog.h"
-#include "hostsim/PluginLoader.h"
-#include "hostsim/Shell.h"
+#include "hostsim/Harness.h"
 
 namespace binding_test {
 
@@ -38,10 +37,9 @@ class PluginHost : public ::testing::Test {
   // ModuleCalls() limited to one operation.
   static std::vector<std::string> ModuleCalls(const std::string& operation);
 
-  // Declared before the plug-in: the plug-in's unload-time destructors may call the
-  // shell's services.
-  hostsim::Shell shell;
-  hostsim::PluginLoader plugin{MC_PLUGIN_PATH};
+  hostsim::Harness host;
+  hostsim::Shell& shell = host.Shell();
+  hostsim::PluginLoader& plugin = host.Load(MC_PLUGIN_PATH);
 };
 
 // "lookup NAME" for each name; "NAME.Release" for each name.

@@ -10,8 +10,7 @@ using hostsim::Guid;
 using namespace host;
 
 using ClassFactoryTest = ComponentHostTest;
-using HeldObject = ComponentHostTest::HeldObject;
-using CaughtException = ComponentHostTest::CaughtException;
+using hostsim::HeldObject;
 
 struct ClassCase {
   const char* name;
@@ -63,10 +62,8 @@ TEST_F(ClassFactoryTest, FactoryAnswersItsTwoIdentitiesOnOneCount) {
   EXPECT_EQ(Release(asUnknown), 1u);
 
   HeldObject held("held");
-  void* other = held.Raw();
-  EXPECT_EQ(QueryInterface(asFactory, kIID_IExDataExchanger, &other), kErrNoInterface);
-  EXPECT_EQ(other, nullptr);
-  EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
+  EXPECT_EQ(QueryInterface(asFactory, kIID_IExDataExchanger, held.Slot()), kErrNoInterface);
+  EXPECT_EQ(held.State(), HeldObject::Emptied()) << "what the slot held was released";
   EXPECT_EQ(Release(asFactory), 0u);
 }
 
@@ -139,12 +136,12 @@ TEST_F(ClassFactoryTest, NewModelerHoldsOneReference) {
 TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
   memory.FailAll(true);
   void* result = kUntouched;
-  const CaughtException e =
-      CatchModuleException([&] { GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &result); });
-  EXPECT_TRUE(e.caught);
-  EXPECT_EQ(e.error, kErrNullObject);
-  EXPECT_EQ(e.file, "MCCountedPtrHelper.h");
-  EXPECT_EQ(e.line, 166);
+  const std::optional<hostsim::CaughtException> e = hostsim::CatchException(
+      [&] { GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &result); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, kErrNullObject);
+  EXPECT_EQ(e->file, "MCCountedPtrHelper.h");
+  EXPECT_EQ(e->line, 166);
   EXPECT_EQ(result, kUntouched);
   EXPECT_EQ(CanUnloadNow(), 0);
 }

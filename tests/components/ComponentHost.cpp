@@ -1,11 +1,8 @@
 #include "ComponentHost.h"
 
-#include "hostsim/ModuleException.h"
-
 void ComponentHostTest::SetUp() {
   ASSERT_TRUE(plugin.Loaded()) << plugin.Error();
   ASSERT_EQ(plugin.Missing(), std::vector<std::string>{});
-  shell.ThreeD().SetChangeChannel(&channel);
   if (!offerThreeDUtilities) shell.Refuse("I3DShUtilities");
   ASSERT_EQ(plugin.MCDllInit(shell.Raw()), 0);
   startUpMemory_ = memory.Live();
@@ -31,18 +28,6 @@ int32_t ComponentHostTest::CanUnloadNow() {
 
 void ComponentHostTest::RefuseChangeChannel() {
   shell.ThreeD().SetChangeChannel(nullptr);
-}
-
-ComponentHostTest::CaughtException ComponentHostTest::CatchModuleException(
-    const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const TMCException& e) {
-    std::optional<std::string> file;
-    if (e.what()) file = e.what();
-    return {true, e.fError, file, e.fLine};
-  }
-  return {};
 }
 
 void* ComponentHostTest::CreateModeler(const hostsim::Guid& iid, void* outerObject) {

@@ -12,8 +12,12 @@
 #include <utility>
 
 #include "hostsim/CallLog.h"
+#include "hostsim/CaughtException.h"
 #include "hostsim/ChangeChannel.h"
 #include "hostsim/ComponentIdentifiers.h"
+#include "hostsim/ComponentSlots.h"
+#include "hostsim/Harness.h"
+#include "hostsim/HeldObject.h"
 #include "hostsim/MemoryService.h"
 #include "hostsim/OuterObject.h"
 #include "hostsim/PluginLoader.h"
@@ -39,19 +43,18 @@ using namespace hostsim::result_codes;
 // Where every module object keeps its own count: after its table pointer.
 constexpr size_t kRefCountOffset = 8;
 
-// Slots of IMCClassFactory after the three of IMCUnknown.
-constexpr int kCreateInstance = 3;
-constexpr int kLockServer = 4;
+// The slots the host calls.
+using namespace hostsim::component_slots;
 
 // IMCUnknown's three operations, called by slot.
 inline int32_t QueryInterface(void* object, const Guid& iid, void** result) {
-  return hostsim::CallSlot<int32_t>(object, 0, &iid, result);
+  return hostsim::CallSlot<int32_t>(object, kQueryInterface, &iid, result);
 }
 inline uint32_t AddRef(void* object) {
-  return hostsim::CallSlot<uint32_t>(object, 1);
+  return hostsim::CallSlot<uint32_t>(object, kAddRef);
 }
 inline uint32_t Release(void* object) {
-  return hostsim::CallSlot<uint32_t>(object, 2);
+  return hostsim::CallSlot<uint32_t>(object, kRelease);
 }
 
 // Typed nulls for arguments passed by slot.
@@ -71,20 +74,6 @@ inline void* const kUntouched = reinterpret_cast<void*>(uintptr_t{0x5A5A5A5A});
 // a contract violation; then it cleans the module up.
 class ComponentHostTest : public ::testing::Test {
  public:
-  // A host object placed in an out-parameter that the module must empty.
-  class HeldObject : public hostsim::RecordingObject {
-   public:
-    explicit HeldObject(std::string name) : RecordingObject(std::move(name), 3) {}
-  };
-
-  // What the host learnt from an exception that left the module.
-  struct CaughtException {
-    bool caught = false;
-    int32_t error = 0;
-    std::optional<std::string> file;  // none when the exception named no file
-    int32_t line = 0;
-  };
-
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -96,8 +85,6 @@ class ComponentHostTest : public ::testing::Test {
   void RefuseChangeChannel();
   // Host allocations made since start-up and not yet handed back.
   size_t LiveSinceStartUp() const { return memory.Live().size() - startUpMemory_.size(); }
-  // Runs `call`, catching the module's TMCException by type as a host does.
-  CaughtException CatchModuleException(const std::function<void()>& call);
 
   // Asks a fresh factory for the modeler's `iid` interface, under `outer` when given;
   // the factory is released again, and the call log cleared. Fails the test unless the
@@ -106,13 +93,14 @@ class ComponentHostTest : public ::testing::Test {
 
   // Set before SetUp: whether the host offers its 3D utilities at all.
   bool offerThreeDUtilities = true;
-  // Declared before the plug-in, whose unload-time destructors may call the services.
-  hostsim::Shell shell;
-  hostsim::MemoryService& memory = shell.Memory();
-  hostsim::ChangeChannel channel;
   hostsim::OuterObject outer;
   hostsim::Responder responder;
-  hostsim::PluginLoader plugin{MC_PLUGIN_PATH};
+  // The host: its shell, whose 3D utilities hand out `channel`, and the plug-in.
+  hostsim::Harness host;
+  hostsim::Shell& shell = host.Shell();
+  hostsim::MemoryService& memory = host.Memory();
+  hostsim::ChangeChannel& channel = host.Channel();
+  hostsim::PluginLoader& plugin = host.Load(MC_PLUGIN_PATH);
 
  private:
   // What the module held of the host's memory once started.

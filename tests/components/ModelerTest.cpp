@@ -15,16 +15,7 @@ using hostsim::CallLog;
 using hostsim::CallSlot;
 using hostsim::Guid;
 using namespace host;
-using HeldObject = ComponentHostTest::HeldObject;
-using CaughtException = ComponentHostTest::CaughtException;
-
-// Slots the tests call by number.
-constexpr int kClone = 3, kIsEqual = 4, kGetExtensionDataBuffer = 7, kGetUIHandler = 11,
-              kGetResID = 12, kGetParamsBufferSize = 17;
-constexpr int kGetToolDropCandidate = 9, kGetIndirectToolAction = 10, kBecameFirstResponder = 11;
-constexpr int kInitialize = 3, kDestroy = 4, kGetPreferredRoom = 11, kGetToolBarsInfo = 19,
-              kGetDefaultPropertiesClient = 21, kGetPrefsBufferSize = 22, kGetMainToolInfo = 23;
-constexpr int kDataChanged = 3;
+using hostsim::HeldObject;
 
 class ModelerTest : public ComponentHostTest {
  protected:
@@ -60,10 +51,8 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
     Release(back);
   }
   HeldObject held("held");
-  void* listener = held.Raw();
-  EXPECT_EQ(QueryInterface(unknown, kIID_IChangeListener, &listener), kErrNoInterface);
-  EXPECT_EQ(listener, nullptr);
-  EXPECT_EQ(held.RefCount(), 0) << "what the slot held was released";
+  EXPECT_EQ(QueryInterface(unknown, kIID_IChangeListener, held.Slot()), kErrNoInterface);
+  EXPECT_EQ(held.State(), HeldObject::Emptied()) << "what the slot held was released";
 
   // Four references, one count: the last release through any of them destroys.
   EXPECT_EQ(AddRef(pointers[2]), 5u);
@@ -103,33 +92,35 @@ struct ResultCase {
 };
 
 const ResultCase kResultDefaults[] = {
-    {"GetParameter", &kIID_IExDataExchanger, 5, kErrNotImplemented},
-    {"SetParameter", &kIID_IExDataExchanger, 6, kErrNotImplemented},
-    {"ExtensionDataChanged", &kIID_IExDataExchanger, 8, kNoErr},
-    {"HandleEvent", &kIID_IExDataExchanger, 9, kErrNotImplemented},
-    {"SimpleHandleEvent", &kIID_IExDataExchanger, 10, kErrNotImplemented},
-    {"GetMiniPartID", &kIID_IExDataExchanger, 13, 0},
-    {"OverridesMiniPartID", &kIID_IExDataExchanger, 14, kErrNotImplemented},
-    {"InitComponent", &kIID_IExDataExchanger, 15, kErrNotSupported},
-    {"CopyComponentExtraData", &kIID_IExDataExchanger, 16, kErrNotSupported},
-    {"Receive", &kIID_IMFExResponder, 3, kNoErr},
-    {"SelfMenuAction", &kIID_IMFExResponder, 4, kNoErr},
-    {"SelfKeyDown", &kIID_IMFExResponder, 6, kNoErr},
-    {"SelfToolAction", &kIID_IMFExResponder, 8, kNoErr},
-    {"Hydrate", &kIID_I3DExModule, 5, kNoErr},
-    {"Dehydrate", &kIID_I3DExModule, 6, kNoErr},
-    {"Activate", &kIID_I3DExModule, 7, kNoErr},
-    {"Deactivate", &kIID_I3DExModule, 8, kNoErr},
-    {"Import", &kIID_I3DExModule, 9, kErrNotImplemented},
-    {"BuildMenuBar", &kIID_I3DExModule, 10, kNoErr},
-    {"WantsToBeInCurrentRoom", &kIID_I3DExModule, 12, 1},
-    {"SubModuleClosedMainWindow", &kIID_I3DExModule, 13, 1},
-    {"SubModuleAboutToBeDestroyed", &kIID_I3DExModule, 14, kErrNotImplemented},
-    {"SubModuleAboutToBeHydrated", &kIID_I3DExModule, 15, kErrNotImplemented},
-    {"HaveSubModuleActive", &kIID_I3DExModule, 16, 0},
-    {"AboutToCloseMainWindow", &kIID_I3DExModule, 17, kErrNotImplemented},
-    {"SavesInNativeFormat", &kIID_I3DExModule, 18, 0},
-    {"IsToolBarActive", &kIID_I3DExModule, 24, 1},
+    {"GetParameter", &kIID_IExDataExchanger, kGetParameter, kErrNotImplemented},
+    {"SetParameter", &kIID_IExDataExchanger, kSetParameter, kErrNotImplemented},
+    {"ExtensionDataChanged", &kIID_IExDataExchanger, kExtensionDataChanged, kNoErr},
+    {"HandleEvent", &kIID_IExDataExchanger, kHandleEvent, kErrNotImplemented},
+    {"SimpleHandleEvent", &kIID_IExDataExchanger, kSimpleHandleEvent, kErrNotImplemented},
+    {"GetMiniPartID", &kIID_IExDataExchanger, kGetMiniPartID, 0},
+    {"OverridesMiniPartID", &kIID_IExDataExchanger, kOverridesMiniPartID, kErrNotImplemented},
+    {"InitComponent", &kIID_IExDataExchanger, kInitComponent, kErrNotSupported},
+    {"CopyComponentExtraData", &kIID_IExDataExchanger, kCopyComponentExtraData, kErrNotSupported},
+    {"Receive", &kIID_IMFExResponder, kReceive, kNoErr},
+    {"SelfMenuAction", &kIID_IMFExResponder, kSelfMenuAction, kNoErr},
+    {"SelfKeyDown", &kIID_IMFExResponder, kSelfKeyDown, kNoErr},
+    {"SelfToolAction", &kIID_IMFExResponder, kSelfToolAction, kNoErr},
+    {"Hydrate", &kIID_I3DExModule, kHydrate, kNoErr},
+    {"Dehydrate", &kIID_I3DExModule, kDehydrate, kNoErr},
+    {"Activate", &kIID_I3DExModule, kActivate, kNoErr},
+    {"Deactivate", &kIID_I3DExModule, kDeactivate, kNoErr},
+    {"Import", &kIID_I3DExModule, kImport, kErrNotImplemented},
+    {"BuildMenuBar", &kIID_I3DExModule, kBuildMenuBar, kNoErr},
+    {"WantsToBeInCurrentRoom", &kIID_I3DExModule, kWantsToBeInCurrentRoom, 1},
+    {"SubModuleClosedMainWindow", &kIID_I3DExModule, kSubModuleClosedMainWindow, 1},
+    {"SubModuleAboutToBeDestroyed", &kIID_I3DExModule, kSubModuleAboutToBeDestroyed,
+     kErrNotImplemented},
+    {"SubModuleAboutToBeHydrated", &kIID_I3DExModule, kSubModuleAboutToBeHydrated,
+     kErrNotImplemented},
+    {"HaveSubModuleActive", &kIID_I3DExModule, kHaveSubModuleActive, 0},
+    {"AboutToCloseMainWindow", &kIID_I3DExModule, kAboutToCloseMainWindow, kErrNotImplemented},
+    {"SavesInNativeFormat", &kIID_I3DExModule, kSavesInNativeFormat, 0},
+    {"IsToolBarActive", &kIID_I3DExModule, kIsToolBarActive, 1},
 };
 
 // Operations that answer nothing and must do nothing.
@@ -140,10 +131,10 @@ struct VoidCase {
 };
 
 const VoidCase kVoidDefaults[] = {
-    {"SelfPrepareMenus", &kIID_IMFExResponder, 5},
-    {"SelfKeyUp", &kIID_IMFExResponder, 7},
-    {"AddTools", &kIID_I3DExModule, 20},
-    {"DocumentAttached", &kIID_I3DExModule, 25},
+    {"SelfPrepareMenus", &kIID_IMFExResponder, kSelfPrepareMenus},
+    {"SelfKeyUp", &kIID_IMFExResponder, kSelfKeyUp},
+    {"AddTools", &kIID_I3DExModule, kAddTools},
+    {"DocumentAttached", &kIID_I3DExModule, kDocumentAttached},
 };
 
 TEST_F(ModelerTest, TableDefaultsCallNobody) {
@@ -201,34 +192,30 @@ TEST_F(ModelerTest, OutParameterDefaults) {
   // Clone and GetToolDropCandidate empty their slot, releasing what it held; a null slot
   // address is tolerated.
   HeldObject clone("clone"), candidate("candidate");
-  void* slot = clone.Raw();
-  CallSlot<void>(exchanger, kClone, &slot, kNoOuter);
-  EXPECT_EQ(slot, nullptr);
+  CallSlot<void>(exchanger, kClone, clone.Slot(), kNoOuter);
   CallSlot<void>(exchanger, kClone, kNoResultAddress, kNoOuter);
-  slot = candidate.Raw();
-  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, &slot, 0, kNoOuter),
-            kNoErr);
-  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(
+      CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, candidate.Slot(), 0, kNoOuter),
+      kNoErr);
   EXPECT_EQ(
       CallSlot<int32_t>(responderExtension, kGetToolDropCandidate, kNoResultAddress, 0, kNoOuter),
       kNoErr);
-  EXPECT_EQ(clone.RefCount(), 0);
-  EXPECT_EQ(candidate.RefCount(), 0);
+  EXPECT_EQ(clone.State(), HeldObject::Emptied());
+  EXPECT_EQ(candidate.State(), HeldObject::Emptied());
 
   // GetIndirectToolAction empties its three slots in order and leaves the tool alone.
   HeldObject action("action"), heldResponder("responder"), part("part");
-  void* slots[3] = {action.Raw(), heldResponder.Raw(), part.Raw()};
+  void** slots[3] = {action.Slot(), heldResponder.Slot(), part.Slot()};
   int tool = 5;
   const int32_t point[2] = {3, 4};
   CallLog::Get().Clear();
-  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetIndirectToolAction, &slots[0], &tool,
-                              &slots[1], &slots[2], point, 0, kNoOuter),
+  EXPECT_EQ(CallSlot<int32_t>(responderExtension, kGetIndirectToolAction, slots[0], &tool, slots[1],
+                              slots[2], point, 0, kNoOuter),
             kNoErr);
   EXPECT_EQ(Calls(),
             (std::vector<std::string>{"action.Release", "responder.Release", "part.Release"}));
-  EXPECT_EQ(slots[0], nullptr);
-  EXPECT_EQ(slots[1], nullptr);
-  EXPECT_EQ(slots[2], nullptr);
+  for (const HeldObject* held : {&action, &heldResponder, &part})
+    EXPECT_EQ(held->State(), HeldObject::Emptied());
   EXPECT_EQ(tool, 5);
 
   // GetDefaultPropertiesClient and GetMainToolInfo leave theirs alone;
@@ -302,12 +289,12 @@ TEST_F(ModelerTest, InitializeWithoutAChannelThrowsAndRegistersNothing) {
   void* module = CreateModeler(kIID_I3DExModule);
   RefuseChangeChannel();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const CaughtException e =
-        CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
-    EXPECT_TRUE(e.caught);
-    EXPECT_EQ(e.error, kErrFailed);
-    EXPECT_EQ(e.file, "BasicModule.cpp");
-    EXPECT_EQ(e.line, 132);
+    const std::optional<hostsim::CaughtException> e =
+        hostsim::CatchException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, kErrFailed);
+    EXPECT_EQ(e->file, "BasicModule.cpp");
+    EXPECT_EQ(e->line, 132);
   }
   EXPECT_EQ(Calls(), (std::vector<std::string>{"I3DShUtilities.GetChangeChannel",
                                                "I3DShUtilities.GetChangeChannel"}))
@@ -324,10 +311,11 @@ class ModelerWithout3DUtilitiesTest : public ModelerTest {
 
 TEST_F(ModelerWithout3DUtilitiesTest, InitializeThrows) {
   void* module = CreateModeler(kIID_I3DExModule);
-  const CaughtException e =
-      CatchModuleException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
-  EXPECT_EQ(e.error, kErrFailed);
-  EXPECT_EQ(e.line, 132);
+  const std::optional<hostsim::CaughtException> e =
+      hostsim::CatchException([&] { CallSlot<int32_t>(module, kInitialize, kNoOuter); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, kErrFailed);
+  EXPECT_EQ(e->line, 132);
   EXPECT_EQ(Release(module), 0u);
 }
 
@@ -337,11 +325,12 @@ TEST_F(ModelerTest, CountUnderflowReachesTheHostAsAnException) {
   int32_t* count = reinterpret_cast<int32_t*>(static_cast<char*>(modeler) + kRefCountOffset);
   ASSERT_EQ(*count, 1);
   *count = 0;
-  const CaughtException e = CatchModuleException([&] { Release(modeler); });
-  EXPECT_TRUE(e.caught);
-  EXPECT_EQ(e.error, kErrRefCountUnderflow);
-  EXPECT_EQ(e.file, std::nullopt);
-  EXPECT_EQ(e.line, 0);
+  const std::optional<hostsim::CaughtException> e =
+      hostsim::CatchException([&] { Release(modeler); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, kErrRefCountUnderflow);
+  EXPECT_EQ(e->file, std::nullopt);
+  EXPECT_EQ(e->line, 0);
   EXPECT_EQ(*count, -1) << "the lowered count stays and the object lives";
   *count = 1;
   EXPECT_EQ(Release(modeler), 0u);

@@ -26,12 +26,6 @@ using hostsim::CallLog;
 using hostsim::CallSlot;
 using hostsim::kServiceTable;
 
-// Out-parameter slots of the modeler's interfaces.
-using mchost::kClone;
-using mchost::kGetDefaultPropertiesClient;
-using mchost::kGetIndirectToolAction;
-using mchost::kGetToolDropCandidate;
-
 // Where the module keeps an object's own count: after its table pointer.
 constexpr size_t kRefCountOffset = 8;
 
@@ -303,9 +297,10 @@ TEST_P(RefCountUnderflow, ReachesTheHostAndTheObjectLives) {
   const int32_t held = *count;
 
   *count = 0;
-  const std::optional<ModuleError> error = CatchModuleError([&] { Release(through); });
+  const std::optional<hostsim::CaughtException> error =
+      hostsim::CatchException([&] { Release(through); });
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->error, kErrRefCountUnderflow);
+  EXPECT_EQ(error->code, kErrRefCountUnderflow);
   EXPECT_EQ(error->file, std::nullopt);
   EXPECT_EQ(error->line, 0);
   EXPECT_EQ(*count, -1) << "the lowered count stays";

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "hostsim/CallLog.h"
-#include "hostsim/ModuleException.h"
 
 namespace reliability {
 
@@ -21,7 +20,6 @@ std::set<void*> Addresses(const std::map<void*, hostsim::MemoryService::Allocati
 
 HostConversation::HostConversation() {
   hostsim::CallLog::Get().Clear();
-  shell.ThreeD().SetChangeChannel(&channel);
 }
 
 void HostConversation::TearDown() {
@@ -106,17 +104,6 @@ void HostConversation::Finish() {
   EXPECT_EQ(held_.RefCount(), 1) << "an out-parameter's old reference not given back once";
 }
 
-std::optional<ModuleError> HostConversation::CatchModuleError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const TMCException& e) {
-    ModuleError error{e.fError, std::nullopt, e.fLine};
-    if (e.what()) error.file = e.what();
-    return error;
-  }
-  return std::nullopt;
-}
-
 int32_t HostConversation::GetClassObject(const hostsim::Guid& classId, const hostsim::Guid& iid,
                                          void** result) {
   return plugin.MCDllGetClassObject(classId, iid, result);
@@ -132,18 +119,18 @@ void* HostConversation::MakeFactory(const hostsim::Guid& classId) {
   const uint64_t before = memory.Allocations();
   void* factory = HeldReference();
   int32_t answer = kNoErr;
-  const std::optional<ModuleError> error =
-      CatchModuleError([&] { answer = GetClassObject(classId, kIID_IMCClassFactory, &factory); });
+  const std::optional<hostsim::CaughtException> error = hostsim::CatchException(
+      [&] { answer = GetClassObject(classId, kIID_IMCClassFactory, &factory); });
   if (MemoryRefusedSince(before)) {
     EXPECT_TRUE(error.has_value()) << "no memory for the factory, yet no exception";
     if (error) {
-      EXPECT_EQ(error->error, kErrNullObject);
+      EXPECT_EQ(error->code, kErrNullObject);
       EXPECT_EQ(error->line, 166);
     }
     DropHeldReference(factory);
     return nullptr;
   }
-  EXPECT_FALSE(error.has_value()) << "exception " << (error ? error->error : 0);
+  EXPECT_FALSE(error.has_value()) << "exception " << (error ? error->code : 0);
   EXPECT_EQ(answer, kNoErr);
   if (error || answer != kNoErr || !factory || factory == held_.Raw()) return nullptr;
   return factory;
@@ -171,16 +158,16 @@ void HostConversation::UseModeler(void* modeler) {
   ASSERT_EQ(QueryInterface(modeler, kIID_IExDataExchanger, &data), kNoErr);
 
   int32_t answer = kNoErr;
-  const std::optional<ModuleError> error =
-      CatchModuleError([&] { answer = CallSlot<int32_t>(module, kInitialize, nullptr); });
+  const std::optional<hostsim::CaughtException> error =
+      hostsim::CatchException([&] { answer = CallSlot<int32_t>(module, kInitialize, nullptr); });
   if (threeDOffered_ && channelOffered_) {
-    EXPECT_FALSE(error.has_value()) << "exception " << (error ? error->error : 0);
+    EXPECT_FALSE(error.has_value()) << "exception " << (error ? error->code : 0);
     EXPECT_EQ(answer, kNoErr);
     EXPECT_EQ(channel.Added().size(), channel.Removed().size() + 1) << "not registered";
   } else {
     EXPECT_TRUE(error.has_value()) << "no change channel, yet no exception";
     if (error) {
-      EXPECT_EQ(error->error, kErrFailed);
+      EXPECT_EQ(error->code, kErrFailed);
       EXPECT_EQ(error->line, 132);
     }
   }

@@ -19,29 +19,23 @@
 #include <optional>
 #include <string>
 
+#include "hostsim/CaughtException.h"
 #include "hostsim/ChangeChannel.h"
+#include "hostsim/ComponentIdentifiers.h"
+#include "hostsim/ComponentSlots.h"
+#include "hostsim/Harness.h"
 #include "hostsim/MemoryService.h"
 #include "hostsim/OuterObject.h"
 #include "hostsim/PluginLoader.h"
 #include "hostsim/RawObject.h"
 #include "hostsim/ResultCodes.h"
 #include "hostsim/Shell.h"
-#include "tools/mchost/ComponentInterfaces.h"
 
 namespace reliability {
 
-// The identifiers and slots the host uses, as the validator knows them.
-using mchost::kCLSID_Modeler;
-using mchost::kCreateInstance;
-using mchost::kDestroy;
-using mchost::kGetResID;
-using mchost::kIID_I3DExModule;
-using mchost::kIID_IChangeListener;
-using mchost::kIID_IExDataExchanger;
-using mchost::kIID_IMCClassFactory;
-using mchost::kIID_IMCUnknown;
-using mchost::kIID_IMFExResponder;
-using mchost::kInitialize;
+// The identifiers and slots the host uses.
+using namespace hostsim::component_identifiers;
+using namespace hostsim::component_slots;
 // A class that the module does not know.
 inline const hostsim::Guid kCLSIDUnknown =
     hostsim::FromText("01234567-89AB-CDEF-0123-456789ABCDEF");
@@ -51,18 +45,11 @@ using namespace hostsim::result_codes;
 
 // IMCUnknown's operations, called by slot.
 inline int32_t QueryInterface(void* object, const hostsim::Guid& iid, void** result) {
-  return hostsim::CallSlot<int32_t>(object, mchost::kQueryInterface, &iid, result);
+  return hostsim::CallSlot<int32_t>(object, kQueryInterface, &iid, result);
 }
 inline uint32_t Release(void* object) {
-  return hostsim::CallSlot<uint32_t>(object, 2);
+  return hostsim::CallSlot<uint32_t>(object, kRelease);
 }
-
-// What the host learnt from a TMCException that left the module.
-struct ModuleError {
-  int32_t error = 0;
-  std::optional<std::string> file;  // none when the exception named no file
-  int32_t line = 0;
-};
 
 class HostConversation : public ::testing::Test {
  protected:
@@ -85,20 +72,19 @@ class HostConversation : public ::testing::Test {
   // Nothing alive, clean-up, and the balance of memory, references and contract.
   void Finish();
 
-  // Runs `call`; the TMCException that left the module, if one did.
-  static std::optional<ModuleError> CatchModuleError(const std::function<void()>& call);
   int32_t GetClassObject(const hostsim::Guid& classId, const hostsim::Guid& iid, void** result);
   int32_t CanUnloadNow() { return plugin.MCDllCanUnloadNow(); }
   int32_t CleanUp() { return plugin.MCDllCleanUp(); }
   // The host allocations made since start-up and not handed back.
   size_t LiveSinceStartUp() const;
 
-  // Declared before the plug-in, whose unload-time destructors may call the services.
-  hostsim::Shell shell;
-  hostsim::MemoryService& memory = shell.Memory();
-  hostsim::ChangeChannel channel;
   hostsim::OuterObject outer;
-  hostsim::PluginLoader plugin{MC_PLUGIN_PATH};
+  // The host: its shell, whose 3D utilities hand out `channel`, and the plug-in.
+  hostsim::Harness host;
+  hostsim::Shell& shell = host.Shell();
+  hostsim::MemoryService& memory = host.Memory();
+  hostsim::ChangeChannel& channel = host.Channel();
+  hostsim::PluginLoader& plugin = host.Load(MC_PLUGIN_PATH);
 
   // A factory for `classId`, or null when the host refused its memory.
   void* MakeFactory(const hostsim::Guid& classId);

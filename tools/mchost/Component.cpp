@@ -64,9 +64,10 @@ void* Initialize(Session& session, void* module, const std::string& name) {
                        {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark);
   } else {
     std::string actual = CodeText(answer) + (answer.Threw() ? "" : ", nothing thrown");
-    session.report().Check(answer.thrownCode == kErrFailed && answer.thrownLine == kNoChannelLine,
-                           name + ": Initialize without a change channel from the host",
-                           "threw TMCException " + DescribeCode(kErrFailed) + ", line 132", actual);
+    session.report().Check(
+        answer.ThrewModuleError(kErrFailed) && answer.thrown->line == kNoChannelLine,
+        name + ": Initialize without a change channel from the host",
+        "threw TMCException " + DescribeCode(kErrFailed) + ", line 132", actual);
     session.CheckCalls(name + ": Initialize without a change channel registers nothing",
                        threeD ? std::vector<std::string>{"I3DShUtilities.GetChangeChannel"}
                               : std::vector<std::string>{},

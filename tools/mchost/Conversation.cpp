@@ -7,7 +7,6 @@
 #include "hostsim/Responder.h"
 #include "tools/mchost/Component.h"
 #include "tools/mchost/ComponentInterfaces.h"
-#include "tools/mchost/HeldObject.h"
 #include "tools/mchost/Operations.h"
 #include "tools/mchost/ResultCodes.h"
 
@@ -140,8 +139,9 @@ void CheckListener(Session& session, void* listener, void* object) {
                             static_cast<void*>(nullptr));
     return 0;
   });
-  session.report().Check(!changed.Threw(), "IChangeListener::DataChanged returns", "returned",
-                         changed.Threw() ? "threw " + *changed.thrown : "returned");
+  session.report().Check(
+      !changed.Threw(), "IChangeListener::DataChanged returns", "returned",
+      changed.Threw() ? "threw " + DescribeException(*changed.thrown) : "returned");
   session.CheckCalls("IChangeListener::DataChanged calls nothing in the host", {}, mark);
   void* identity = nullptr;
   session.Query(listener, kIID_IMCUnknown, &identity,

@@ -17,46 +17,58 @@ std::string Describe(const hostsim::CallRecord& call) {
 
 }  // namespace
 
-std::string DescribeException(const TMCException& error) {
-  std::string text = "TMCException " + DescribeCode(error.fError);
-  if (error.fFile) {
-    std::string file = error.fFile;
-    text += ", line " + std::to_string(error.fLine) + " of " +
-            file.substr(file.find_last_of("/\\") + 1);
+std::string DescribeException(const CaughtException& caught) {
+  switch (caught.kind) {
+    case CaughtException::Kind::kModule: {
+      std::string text = "TMCException " + DescribeCode(caught.code);
+      if (!caught.file) return text;
+      return text + ", line " + std::to_string(caught.line) + " of " +
+             caught.file->substr(caught.file->find_last_of("/\\") + 1);
+    }
+    case CaughtException::Kind::kHost:
+      return "the host's own exception (" + caught.message + ")";
+    case CaughtException::Kind::kForeign:
+      break;
   }
-  return text;
+  return caught.type + (caught.message.empty() ? "" : ": " + caught.message);
 }
 
 std::string CodeText(const Answer<int32_t>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : DescribeCode(answer.value);
+  return answer.Threw() ? "threw " + DescribeException(*answer.thrown) : DescribeCode(answer.value);
 }
 
 std::string CountText(const Answer<uint32_t>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : DescribeCount(answer.value);
+  return answer.Threw() ? "threw " + DescribeException(*answer.thrown)
+                        : DescribeCount(answer.value);
 }
 
-Host::Host(const Options& options, Reporter& report)
-    : options_(options), report_(report), shell_(std::make_unique<hostsim::Shell>()) {
+Host::Host(const Options& options, Reporter& report) : options_(options), report_(report) {
   const Faults& faults = options.faults;
-  for (const std::string& service : faults.refused) shell_->Refuse(service);
-  for (const std::string& service : faults.throwing) shell_->ThrowOn(service);
-  if (!faults.noChangeChannel) shell_->ThreeD().SetChangeChannel(&channel_);
+  hostsim::Shell& shell = harness_.Shell();
+  for (const std::string& service : faults.refused) shell.Refuse(service);
+  for (const std::string& service : faults.throwing) shell.ThrowOn(service);
+  if (faults.noChangeChannel) shell.ThreeD().SetChangeChannel(nullptr);
   // Counted from the first allocation of the run.
   if (faults.failAllocation) Memory().FailAllocation(faults.failAllocation);
-}
-
-Host::~Host() {
-  Unload();
+  harness_.SetBeforeCall([this] { report_.FlushCalls(); });
+  // No host can handle an exception it does not know: wherever one crosses, that is a
+  // failure of its own, whatever the call was expected to answer.
+  harness_.SetExceptionObserver([this](const std::string& what, const CaughtException& caught) {
+    if (caught.kind != CaughtException::Kind::kForeign) return;
+    ++foreignExceptions_;
+    report_.Check(false, what + " lets no exception of a type the host does not know out",
+                  "an answer or a TMCException", "threw " + DescribeException(caught));
+  });
 }
 
 bool Host::Load(bool checkEach) {
-  plugin_ = std::make_unique<hostsim::PluginLoader>(options_.plugin);
-  if (!plugin_->Loaded()) {
-    if (checkEach) report_.Check(false, "the plug-in loads", "loaded", plugin_->Error());
-    report_.Unbound("cannot load " + options_.plugin + ": " + plugin_->Error());
+  hostsim::PluginLoader& plugin = harness_.Load(options_.plugin);
+  if (!plugin.Loaded()) {
+    if (checkEach) report_.Check(false, "the plug-in loads", "loaded", plugin.Error());
+    report_.Unbound("cannot load " + options_.plugin + ": " + plugin.Error());
     return false;
   }
-  const std::vector<std::string>& missing = plugin_->Missing();
+  const std::vector<std::string>& missing = plugin.Missing();
   if (checkEach) {
     report_.Check(true, "the plug-in loads", "loaded", "loaded");
     for (const char* name :
@@ -73,31 +85,8 @@ bool Host::Load(bool checkEach) {
   return false;
 }
 
-void Host::Unload() {
-  if (!plugin_ || !plugin_->Loaded()) return;
-  hostsim::CallLog::HostCall scope("unload");
-  plugin_->Unload();
-}
-
 Answer<int32_t> Host::Init() {
-  void* shell = options_.faults.nullShell ? nullptr : shell_->Raw();
-  return Call<int32_t>(shell ? "MCDllInit(shell)" : "MCDllInit(null)",
-                       [&] { return plugin_->MCDllInit(shell); });
-}
-
-Answer<int32_t> Host::CanUnloadNow() {
-  return Call<int32_t>("MCDllCanUnloadNow()", [&] { return plugin_->MCDllCanUnloadNow(); });
-}
-
-Answer<int32_t> Host::CleanUp() {
-  return Call<int32_t>("MCDllCleanUp()", [&] { return plugin_->MCDllCleanUp(); });
-}
-
-Answer<int32_t> Host::GetClassObject(const hostsim::Guid& classId, const hostsim::Guid& iid,
-                                     void** result) {
-  return Call<int32_t>(
-      "MCDllGetClassObject(" + IdentifierName(classId) + ", " + IdentifierName(iid) + ")",
-      [&] { return plugin_->MCDllGetClassObject(classId, iid, result); });
+  return harness_.Init(options_.faults.nullShell ? nullptr : Shell().Raw());
 }
 
 std::string Host::LastHostCall() const {
@@ -116,7 +105,7 @@ std::vector<std::string> Host::CallsSince(size_t mark) const {
 
 bool Host::AllocationFailedSince(uint64_t allocations) const {
   uint64_t failing = options_.faults.failAllocation;
-  return failing != 0 && allocations < failing && failing <= shell_->Memory().Allocations();
+  return failing != 0 && allocations < failing && failing <= harness_.Memory().Allocations();
 }
 
 }  // namespace mchost

@@ -1,72 +1,71 @@
-// The simulated host of one scenario: the shell with its services set up with the
-// faults of the command line, the loaded plug-in, and every host call into the module,
-// recorded as a host call and guarded so that an exception is seen as an answer.
+// The simulated host of one scenario: hostsim's harness with the faults of the command
+// line set up in its shell, every host call reported to the scenario's trace before it
+// is made, and every exception of a type the host does not know reported as a failure
+// where it crossed.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "hostsim/CallLog.h"
-#include "hostsim/ChangeChannel.h"
-#include "hostsim/ModuleException.h"
-#include "hostsim/PluginLoader.h"
-#include "hostsim/Shell.h"
+#include "hostsim/Harness.h"
+#include "hostsim/HeldObject.h"
 #include "tools/mchost/Options.h"
 #include "tools/mchost/Reporter.h"
 
 namespace mchost {
 
-// What came back from a host call: a value, or the exception that crossed instead.
-template <class T>
-struct Answer {
-  T value{};
-  std::optional<std::string> thrown;  // what was thrown, described
-  std::optional<int32_t> thrownCode;  // its code and line, when it was the framework's exception
-  int32_t thrownLine = 0;
+using hostsim::Answer;
+using hostsim::CaughtException;
+using hostsim::HeldObject;
 
-  bool Threw() const { return thrown.has_value(); }
-};
-
+// "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp", "the host's own
+// exception (...)", "std::runtime_error: what it says".
+std::string DescribeException(const CaughtException& caught);
 // Text of an answer: a result code in hexadecimal with its name, or what was thrown.
 std::string CodeText(const Answer<int32_t>& answer);
 // Text of an AddRef or Release answer (see DescribeCount), or what was thrown.
 std::string CountText(const Answer<uint32_t>& answer);
-
-// "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp".
-std::string DescribeException(const TMCException& error);
+// Text of any other answer: the value in decimal, or what was thrown.
+template <class T>
+std::string NumberText(const Answer<T>& answer) {
+  return answer.Threw() ? "threw " + DescribeException(*answer.thrown)
+                        : std::to_string(answer.value);
+}
 
 class Host {
  public:
   Host(const Options& options, Reporter& report);
-  ~Host();
 
   // Loads the plug-in and binds the four entry points by name. When `checkEach`, every
   // entry point is a check. Anything missing is reported as "not bound"; returns false.
   bool Load(bool checkEach);
-  void Unload();
+  void Unload() { harness_.Unload(); }
 
-  // A call into the module, recorded as a host call; an exception that crosses the
-  // interface is caught and returned as the answer.
+  // A call into the module; see hostsim::Harness::Call.
   template <class T, class F>
-  Answer<T> Call(const std::string& what, F call);
+  Answer<T> Call(const std::string& what, F call) {
+    return harness_.Call<T>(what, call);
+  }
 
-  // The entry points.
+  // The entry points; MCDllInit with the shell, or with null under --null-shell.
   Answer<int32_t> Init();
-  Answer<int32_t> CanUnloadNow();
-  Answer<int32_t> CleanUp();
+  Answer<int32_t> CanUnloadNow() { return harness_.CanUnloadNow(); }
+  Answer<int32_t> CleanUp() { return harness_.CleanUp(); }
   Answer<int32_t> GetClassObject(const hostsim::Guid& classId, const hostsim::Guid& iid,
-                                 void** result);
+                                 void** result) {
+    return harness_.GetClassObject(classId, iid, result);
+  }
 
-  hostsim::Shell& Shell() { return *shell_; }
+  hostsim::Harness& Harness() { return harness_; }
+  hostsim::Shell& Shell() { return harness_.Shell(); }
   // The change channel that the 3D utilities hand out (unless --no-change-channel).
-  hostsim::ChangeChannel& Channel() { return channel_; }
-  hostsim::MemoryService& Memory() { return shell_->Memory(); }
+  hostsim::ChangeChannel& Channel() { return harness_.Channel(); }
+  hostsim::MemoryService& Memory() { return harness_.Memory(); }
   Reporter& Report() { return report_; }
   const Options& Settings() const { return options_; }
   // The number of calls recorded so far; the calls made since a mark are those after it.
-  size_t Mark() const { return hostsim::CallLog::Get().Calls().size(); }
+  size_t Mark() const { return harness_.Mark(); }
   // The last host call into the module, as the report names it.
   std::string LastHostCall() const;
   // "object.operation" of every call of the module into the host since `mark`.
@@ -75,34 +74,14 @@ class Host {
   // Whether the host's N-th allocation, the one --fail-alloc names, happened since
   // `allocations` (a count of Memory().Allocations()).
   bool AllocationFailedSince(uint64_t allocations) const;
+  // How many exceptions of a type the host does not know crossed so far.
+  int ForeignExceptions() const { return foreignExceptions_; }
 
  private:
   const Options& options_;
   Reporter& report_;
-  // Declared in the order the host needs them: the plug-in goes first, and its
-  // unload-time destructors may still call the shell's services.
-  hostsim::ChangeChannel channel_;
-  std::unique_ptr<hostsim::Shell> shell_;
-  std::unique_ptr<hostsim::PluginLoader> plugin_;
+  hostsim::Harness harness_;
+  int foreignExceptions_ = 0;
 };
-
-template <class T, class F>
-Answer<T> Host::Call(const std::string& what, F call) {
-  Answer<T> answer;
-  hostsim::CallLog::HostCall scope(what);
-  report_.FlushCalls();
-  try {
-    answer.value = call();
-  } catch (const TMCException& error) {
-    answer.thrownCode = error.fError;
-    answer.thrownLine = error.fLine;
-    answer.thrown = DescribeException(error);
-  } catch (const hostsim::ShellLookUpFailure& error) {
-    answer.thrown = std::string("the host's own exception (") + error.what() + ")";
-  } catch (...) {
-    answer.thrown = "an exception of a type the host does not know";
-  }
-  return answer;
-}
 
 }  // namespace mchost

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "tools/mchost/ComponentInterfaces.h"
-#include "tools/mchost/HeldObject.h"
 #include "tools/mchost/ResultCodes.h"
 
 namespace mchost {
@@ -23,13 +22,8 @@ Answer<int32_t> InvokeVoid(Host& host, void* object, const char* name, int slot,
   });
 }
 
-template <class T>
-std::string NumberText(const Answer<T>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value);
-}
-
 std::string VoidText(const Answer<int32_t>& answer) {
-  return answer.Threw() ? "threw " + *answer.thrown : "returned";
+  return answer.Threw() ? "threw " + DescribeException(*answer.thrown) : "returned";
 }
 
 Comparison Code(Host& host, void* object, const char* name, int slot, int32_t expected) {
@@ -92,7 +86,7 @@ std::vector<Operation> MakeOperations() {
          auto answer = Invoke<void*>(host, object, "IExDataExchanger::GetExtensionDataBuffer",
                                      kGetExtensionDataBuffer);
          return Comparison{"null",
-                           answer.Threw() ? "threw " + *answer.thrown
+                           answer.Threw() ? "threw " + DescribeException(*answer.thrown)
                            : answer.value ? "a buffer"
                                           : "null",
                            {}};

@@ -77,7 +77,7 @@ bool Session::StartUp() {
                      CodeText(init));
       break;
     case Expectations::Init::kLetsHostExceptionThrough:
-      report().Check(init.Threw() && init.thrown->starts_with("the host's own"),
+      report().Check(init.Threw() && init.thrown->kind == CaughtException::Kind::kHost,
                      "MCDllInit lets the host's exception from its first look-ups through",
                      "threw the host's own exception", CodeText(init));
       break;
@@ -169,7 +169,7 @@ void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name)
   Answer<int32_t> answer = host_.GetClassObject(classId, kIID_IMCClassFactory, &factory);
   std::string actual = CodeText(answer) + (factory ? ", a factory" : ", no factory");
   if (!expect_.Memory() || memoryGone_ || host_.AllocationFailedSince(allocations)) {
-    report().Check(answer.thrownCode == kErrNullObject && !factory,
+    report().Check(answer.ThrewModuleError(kErrNullObject) && !factory,
                    "MCDllGetClassObject without host memory for the factory of " + name,
                    "threw TMCException " + DescribeCode(kErrNullObject) + ", no factory", actual);
     return nullptr;
@@ -213,21 +213,21 @@ uint32_t Session::References(void* object) {
 
 Answer<int32_t> Session::Query(void* object, const hostsim::Guid& iid, void** result,
                                const std::string& what) {
-  return host_.Call<int32_t>(
-      what, [&] { return hostsim::CallSlot<int32_t>(object, kQueryInterface, &iid, result); });
+  return host_.Harness().QueryInterface(object, iid, result, what);
 }
 
 Answer<uint32_t> Session::AddRef(void* object, const std::string& what) {
-  return host_.Call<uint32_t>(what, [&] { return hostsim::CallSlot<uint32_t>(object, kAddRef); });
+  return host_.Harness().AddRef(object, what);
 }
 
 Answer<uint32_t> Session::Release(void* object, const std::string& what) {
-  return host_.Call<uint32_t>(what, [&] { return hostsim::CallSlot<uint32_t>(object, kRelease); });
+  return host_.Harness().Release(object, what);
 }
 
 void Session::CheckCanUnload(int32_t expected, const std::string& when) {
   Answer<int32_t> answer = host_.CanUnloadNow();
-  std::string actual = answer.Threw() ? "threw " + *answer.thrown : std::to_string(answer.value);
+  std::string actual =
+      answer.Threw() ? "threw " + DescribeException(*answer.thrown) : std::to_string(answer.value);
   report().Check(actual == std::to_string(expected), "MCDllCanUnloadNow " + when,
                  std::to_string(expected), actual);
 }

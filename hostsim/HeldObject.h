@@ -6,30 +6,31 @@
 
 #include "hostsim/RecordingObject.h"
 
-namespace mchost {
+namespace hostsim {
 
 class HeldObject {
  public:
-  explicit HeldObject(const char* name) : object_(name, 3), raw_(object_.Raw()), slot_(raw_) {
-    object_.AddHostReference();  // the slot's reference
-  }
+  explicit HeldObject(std::string name);
   HeldObject(const HeldObject&) = delete;
   HeldObject& operator=(const HeldObject&) = delete;
 
+  // The out-parameter, holding the object.
   void** Slot() { return &slot_; }
+  // The object as it was placed in the slot.
+  void* Raw() { return raw_; }
+  // How often the module released the slot's reference.
+  int Releases() const { return 2 - object_.RefCount(); }
+  // "NAME.Release", as the call log names the release of the slot's reference.
   std::string ReleaseCall() const { return object_.Name() + ".Release"; }
-  // "null, released 1", "kept, released 0".
-  std::string State() const {
-    const char* slot = slot_ == nullptr ? "null" : slot_ == raw_ ? "kept" : "overwritten";
-    return std::string(slot) + ", released " + std::to_string(2 - object_.RefCount());
-  }
+  // "null, released 1", "kept, released 0", "overwritten, released 1".
+  std::string State() const;
   static std::string Emptied() { return "null, released 1"; }
   static std::string Untouched() { return "kept, released 0"; }
 
  private:
-  hostsim::RecordingObject object_;
+  RecordingObject object_;
   void* const raw_;
   void* slot_;
 };
 
-}  // namespace mchost
+}  // namespace hostsim

@@ -1,12 +1,12 @@
-#include "tools/mchost/ComponentInterfaces.h"
+#include "hostsim/ComponentIdentifiers.h"
 
 #include "hostsim/ServiceTable.h"
 
-namespace mchost {
+namespace hostsim {
 
-std::string IdentifierName(const hostsim::Guid& id) {
+std::string IdentifierName(const Guid& id) {
   static const struct {
-    const hostsim::Guid& id;
+    const Guid& id;
     const char* name;
   } kNames[] = {{kIID_IMCUnknown, "IID_IMCUnknown"},
                 {kIID_IMCClassFactory, "IID_IMCClassFactory"},
@@ -18,8 +18,8 @@ std::string IdentifierName(const hostsim::Guid& id) {
                 {kCLSID_Modeler, "CLSID_Modeler"}};
   for (const auto& known : kNames)
     if (known.id == id) return known.name;
-  if (const hostsim::ServiceInfo* service = hostsim::FindService(id)) return service->name;
-  return hostsim::ToText(id);
+  if (const ServiceInfo* service = FindService(id)) return service->name;
+  return ToText(id);
 }
 
-}  // namespace mchost
+}  // namespace hostsim
