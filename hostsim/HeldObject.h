@@ -18,6 +18,8 @@ class HeldObject {
   void** Slot() { return &slot_; }
   // The object as it was placed in the slot.
   void* Raw() { return raw_; }
+  // What the module stored in the slot in place of the object, or null.
+  void* Replacement() const { return slot_ != raw_ ? slot_ : nullptr; }
   // How often the module released the slot's reference.
   int Releases() const { return 2 - object_.RefCount(); }
   // "NAME.Release", as the call log names the release of the slot's reference.

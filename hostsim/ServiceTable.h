@@ -16,6 +16,10 @@ struct ServiceInfo {
 
 extern const std::array<ServiceInfo, 28> kServiceTable;
 
+// How many services, from the first, start-up's unguarded first step looks up; the
+// rest are looked up by the guarded extension start-up.
+inline constexpr size_t kFirstStepServices = 21;
+
 // The services' names in the order in which a module of this host releases them at
 // clean-up: the 3D services, the image services, then the 21 of the first start-up step
 // in an order of their own, which is not the reverse of their look-up (the memory

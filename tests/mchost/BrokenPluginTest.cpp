@@ -40,6 +40,7 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     const char* plugin;
     int exit;
     const char* failLine;
+    const char* absent = nullptr;  // a line that the failure must not bring with it
   } kCases[] = {
       {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
       // The causes: the call that took the reference, and the calls that made the blocks.
@@ -47,14 +48,40 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  CreateInstance gives the host the only reference to the component: expected 1 "
        "reference, actual 2 references"},
       {"broken_Leak", 1, "64 bytes from host: IMCClassFactory::CreateInstance(the component)"},
+      // What follows from the reference kept is shown as its consequence.
       {"broken_Leak", 1,
-       "FAIL  every change-channel reference is given back: expected none held, actual 1 held, "
-       "taken during host: I3DExModule::Initialize(component 1)"},
+       "then  every change-channel reference is given back: expected none held, actual 1 held, "
+       "taken during host: I3DExModule::Initialize(component 1), because"},
+      {"broken_Leak", 1, "then  all object memory is freed: expected none held, actual "},
       {"broken_Leak", 1,
-       "FAIL  all object memory is freed: expected none held, actual 2 allocations of 64, 64 bytes "
-       "still held"},
-      {"broken_Leak", 1,
-       "FAIL  MCDllCanUnloadNow once the host released everything: expected 0, actual 1"},
+       "then  MCDllCanUnloadNow once the host released everything: expected 0, actual 1, because"},
+      {"broken_ForeignException", 1,
+       "FAIL  IExDataExchanger::GetResID lets no exception of a type the host does not know out: "
+       "expected an answer or a TMCException, actual threw std::runtime_error: the resource table "
+       "is not loaded"},
+      {"broken_OuterRelease", 1,
+       "FAIL  CreateInstance under an outer object for an identifier neither answers: expected "
+       "0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 0 Release; objects "
+       "left: 0, actual 0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 1 "
+       "Release"},
+      {"broken_PartialClassCompare", 1,
+       "FAIL  CreateInstance for a class that differs in byte 0: expected 0x8001FFFF "
+       "(kErrCannotCreate); result: kept, released 0; allocations: 0, actual 0x00000000 (no "
+       "error); result: overwritten, released 1; allocations: 1",
+       "all object memory is freed: expected"},
+      {"broken_LockCount", 1,
+       "FAIL  LockServer(1) alone, then the factory's last Release: expected 0x00000000 (no "
+       "error); last Release: 0; MCDllCanUnloadNow: 0; allocations left: 0, actual 0x00000000 "
+       "(no error); last Release: 1; MCDllCanUnloadNow: 1; allocations left: 1"},
+      {"broken_SelfSlotQuery", 1,
+       "FAIL  the component's IMCUnknown asked into the slot of its only reference: expected"},
+      {"broken_FirstResponderFlag", 1,
+       "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
+       "references held: 0, actual told: 1; references held: 0"},
+      {"broken_UncheckedDestroy", 3, "[faulty-host:no-change-channel]"},
+      {"broken_UncheckedDestroy", 3,
+       "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual "
+       "signal 11 (Segmentation fault) during host: I3DExModule::Destroy(the component)"},
       {"broken_ReleaseOrder", 1,
        "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
        "1: "
@@ -63,7 +90,7 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
        "(kErrFailed)"},
       {"broken_DoubleFree", 1,
-       "FAIL  no memory is freed twice: expected none, actual double free of object memory 0x"},
+       "then  no memory is freed twice: expected none, actual double free of object memory 0x"},
       {"broken_ForeignFree", 1,
        "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
        "object memory 0x"},
@@ -100,6 +127,12 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
         result.lines.begin(), result.lines.end(),
         [&](const std::string& line) { return line.find(c.failLine) != std::string::npos; });
     EXPECT_TRUE(found) << c.plugin << ": no line with: " << c.failLine;
+    if (c.absent) {
+      EXPECT_TRUE(std::none_of(
+          result.lines.begin(), result.lines.end(),
+          [&](const std::string& line) { return line.find(c.absent) != std::string::npos; }))
+          << c.plugin << ": a line with: " << c.absent;
+    }
     EXPECT_NE(result.lines.back().find(" failed"), std::string::npos);
     EXPECT_EQ(result.lines.back().find(", 0 failed"), std::string::npos) << c.plugin;
   }

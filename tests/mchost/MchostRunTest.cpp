@@ -84,7 +84,7 @@ TEST(MchostRunTest, InjectedFaultsShowTheDocumentedBehaviour) {
        "(kErrFailed), line 132"},
       {{"--fail-alloc", "3"},
        "without host memory for the factory of the component's class: threw TMCException"},
-      {{"--fail-alloc", "7"},
+      {{"--fail-alloc", "6"},
        "CreateInstance without host memory for the component: 0x8001FFFF (kErrCannotCreate)"},
       {{"--throw-at", "IShDebugUtilities"},
        "MCDllInit lets the host's exception from its first look-ups through"},

@@ -109,6 +109,25 @@ TEST(ReportTest, PrintsChecksTraceAndVerdict) {
   EXPECT_NE(coloured.Verdict().find("\033[32;1m"), std::string::npos);
 }
 
+// A failure that follows from an earlier one is shown with its cause and is not counted
+// as a fault of its own; the earlier one still decides the exit status.
+TEST(ReportTest, AConsequenceNamesItsCauseAndIsNotCounted) {
+  Options options;
+  Report report(options, "plugin.so", 0, false);
+  const Event consequence = Event::Check(false, "memory is freed", "none", "64 bytes", "fails");
+  report.Add(ScenarioReport::FromChild(
+      "conversation", 1, 0,
+      Child(ChildResult::End::kExited, 0, {kFail, consequence, Event::Done()}), 50));
+  std::string text = report.Text(report.Scenarios()[0]);
+  EXPECT_NE(text.find("  then  memory is freed: expected none, actual 64 bytes, because \"fails\" "
+                      "failed\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(report.Verdict(), "0 checks passed, 1 failed");
+  EXPECT_EQ(report.Exit(), mchost::kExitChecksFailed);
+  EXPECT_NE(report.Json().find("\"because\":\"fails\""), std::string::npos);
+}
+
 TEST(ReportTest, JsonCarriesEveryCheckWithEscapedText) {
   Options options;
   Report report(options,

@@ -29,7 +29,7 @@ using hostsim::kServiceTable;
 // Where the module keeps an object's own count: after its table pointer.
 constexpr size_t kRefCountOffset = 8;
 
-constexpr size_t kSafeServices = 21;  // looked up by the unguarded part of start-up
+using hostsim::kFirstStepServices;
 
 // While it lives, LeakSanitizer (when the build has it) does not report what is allocated.
 class LeakCheckPause {
@@ -108,7 +108,7 @@ TEST_P(ThrowingLookUp, ReachesTheHostOrAnswers1) {
   shell.ThrowOn(kServiceTable[position].name);
   for (size_t later = position; later < kServiceTable.size(); ++later)
     Lacks(kServiceTable[later].name);
-  if (position < kSafeServices) {
+  if (position < kFirstStepServices) {
     EXPECT_THROW(StartUp(shell.Raw()), hostsim::ShellLookUpFailure);
   } else {
     EXPECT_EQ(StartUp(shell.Raw()), 1);

@@ -5,6 +5,7 @@
 
 #include "hostsim/OuterObject.h"
 #include "hostsim/Responder.h"
+#include "tools/mchost/Checks.h"
 #include "tools/mchost/Component.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/Operations.h"
@@ -12,11 +13,6 @@
 
 namespace mchost {
 namespace {
-
-void CheckCount(Session& session, const std::string& what, uint32_t expected,
-                const Answer<uint32_t>& answer) {
-  session.report().Compare(what, DescribeCount(expected), CountText(answer));
-}
 
 // The factory's own interfaces, and what it must not answer.
 void CheckFactory(Session& session, void* factory) {
@@ -29,9 +25,11 @@ void CheckFactory(Session& session, void* factory) {
                          CodeText(answer) + (unknown == factory ? ", the same pointer"
                                              : unknown          ? ", another pointer"
                                                                 : ", nothing"));
-  if (unknown)
-    CheckCount(session, "a Release through it drops the factory's one count", 1,
-               session.Release(unknown, "Release(factory)"));
+  if (unknown == factory)
+    session.ReleaseUnexpected(unknown);
+  else if (unknown)
+    session.CheckCount("a Release through it drops the factory's one count", 1,
+                       session.Release(unknown, "Release(factory)"));
 
   HeldObject held("IMCUnknown");
   answer =
@@ -39,14 +37,7 @@ void CheckFactory(Session& session, void* factory) {
   session.report().Compare("the factory refuses an interface it does not have, emptying the result",
                            DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
                            CodeText(answer) + "; result: " + held.State());
-
-  for (uint8_t lock : {uint8_t{1}, uint8_t{0}}) {
-    Answer<int32_t> locked = session.host().Call<int32_t>(
-        "IMCClassFactory::LockServer(" + std::to_string(lock) + ")",
-        [&] { return hostsim::CallSlot<int32_t>(factory, kLockServer, lock); });
-    session.report().Compare("LockServer(" + std::to_string(lock) + ") answers", DescribeCode(0),
-                             CodeText(locked));
-  }
+  session.ReleaseGiven(held);
 }
 
 // MCDllGetClassObject for an interface a factory does not have: nothing stays alive.
@@ -63,29 +54,7 @@ void CheckUnansweredFactoryInterface(Session& session) {
   std::string expected =
       DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied() + "; objects left: 0";
   session.report().Compare("MCDllGetClassObject for an interface no factory has", expected, actual);
-}
-
-// A factory for a class the module does not know: every CreateInstance fails cleanly.
-void CheckUnknownClass(Session& session) {
-  hostsim::Guid other = session.ClassId();
-  other.data4[7] ^= 0xFF;
-  void* factory =
-      session.GetFactory(other, "a class the module does not know (the last byte changed)");
-  if (!factory) return;
-  HeldObject held("IMCUnknown");
-  uint64_t allocations = session.host().Memory().Allocations();
-  Answer<int32_t> answer =
-      session.host().Call<int32_t>("IMCClassFactory::CreateInstance(unknown class)", [&] {
-        return hostsim::CallSlot<int32_t>(factory, kCreateInstance, static_cast<void*>(nullptr),
-                                          &kIID_IMCUnknown, held.Slot());
-      });
-  std::string actual = CodeText(answer) + "; result: " + held.State() + "; allocations: " +
-                       std::to_string(session.host().Memory().Allocations() - allocations);
-  std::string expected =
-      DescribeCode(kErrCannotCreate) + "; result: " + HeldObject::Untouched() + "; allocations: 0";
-  session.report().Compare("CreateInstance for a class the module does not know", expected, actual);
-  CheckCount(session, "the last Release of that factory", 0,
-             session.Release(factory, "Release(factory)"));
+  session.ReleaseGiven(held);
 }
 
 // CreateInstance for an interface the component does not answer leaves nothing alive.
@@ -105,6 +74,7 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
   std::string expected = DescribeCode(kErrNoInterface) + "; result: null; objects left: 0";
   session.report().Compare("CreateInstance for an interface the component does not answer",
                            expected, actual);
+  if (object) session.ReleaseUnexpected(object);
 }
 
 // Every operation of the component's interfaces; none may keep or drop a reference to
@@ -170,6 +140,7 @@ void PlainComponent(Session& session, void* factory) {
     std::string actual = CodeText(answer) + "; result: " + held.State();
     session.report().Compare(std::string("the component does not answer ") + name, expected,
                              actual);
+    session.ReleaseGiven(held);
   }
   void* identity = nullptr;
   if (faces.module)
@@ -179,10 +150,10 @@ void PlainComponent(Session& session, void* factory) {
                          "each interface answers IID_IMCUnknown with the component's identity",
                          "the component", identity == object ? "the component" : "another pointer");
   if (identity)
-    CheckCount(session, "references are counted on the one object", 4,
-               session.Release(identity, "Release(component)"));
-  CheckCount(session, "AddRef on the component", 5, session.AddRef(object, "AddRef(component)"));
-  CheckCount(session, "Release on the component", 4, session.Release(object, "Release(component)"));
+    session.CheckCount("references are counted on the one object", 4,
+                       session.Release(identity, "Release(component)"));
+  session.CheckCount("AddRef on the component", 5, session.AddRef(object, "AddRef(component)"));
+  session.CheckCount("Release on the component", 4, session.Release(object, "Release(component)"));
 
   if (faces.module) {
     void* listener = Initialize(session, faces.module, "the component");
@@ -205,8 +176,8 @@ void PlainComponent(Session& session, void* factory) {
   }
   ReleaseFaces(session, faces, "component");
   size_t live = session.host().Memory().Live().size();
-  CheckCount(session, "the last Release of the component", 0,
-             session.Release(object, "Release(component)"));
+  session.CheckCount("the last Release of the component", 0,
+                     session.Release(object, "Release(component)"));
   size_t freed = live - session.host().Memory().Live().size();
   session.report().Check(freed == 1,
                          "the last Release gives the component's memory back to the host",
@@ -254,22 +225,7 @@ void AggregatedComponent(Session& session, void* factory) {
   void* face = nullptr;
   session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), aggregated");
   if (face) {
-    size_t mark = session.host().Mark();
-    session.host().Call<int32_t>("IMFExResponder::BecameFirstResponder(1), aggregated", [&] {
-      hostsim::CallSlot<void>(face, kBecameFirstResponder, uint8_t{1});
-      return 0;
-    });
-    session.CheckCalls(
-        "BecameFirstResponder tells the outer object's responder",
-        {"OuterObject.QueryInterface", "IMFResponder.NotifyFirstResponder", "IMFResponder.Release"},
-        mark);
-    std::string told;
-    for (uint8_t flag : responder.Notifications())
-      told += (told.empty() ? "" : ", ") + std::to_string(flag);
-    std::string actual = "told: " + (told.empty() ? "nothing" : told) +
-                         "; references held: " + std::to_string(responder.RefCount() - 1);
-    session.report().Compare("the responder is told 1 and its reference given back",
-                             "told: 1; references held: 0", actual);
+    CheckFirstResponder(session, face, responder);
     session.Release(face, "Release(aggregated component)");
   }
 
@@ -294,17 +250,23 @@ void RunConversation(Session& session) {
       session.CheckCanUnload(1, "while the host holds a factory");
       CheckFactory(session, factory);
       CheckUnansweredFactoryInterface(session);
-      CheckUnknownClass(session);
       session.report().Group("component");
       PlainComponent(session, factory);
       session.report().Group("aggregation");
       AggregatedComponent(session, factory);
+      CheckAggregatedUnanswered(session, factory);
+      session.report().Group("own-slot");
+      CheckQueryIntoOwnSlot(session, factory);
+      session.report().Group("unknown-classes");
+      CheckUnknownClasses(session);
       session.report().Group("factory");
-      CheckCount(session, "the last Release of the factory", 0,
-                 session.Release(factory, "Release(factory)"));
+      session.CheckCount("the last Release of the factory", 0,
+                         session.Release(factory, "Release(factory)"));
     }
     session.report().Group("unload");
-    session.CheckCanUnload(0, "once the host released everything");
+    session.CheckCanUnload(0, "once the host released everything", Session::kFollows);
+    session.report().Group("lock-server");
+    if (session.expect().Memory()) CheckLockServer(session);
   }
   session.CleanUp();
   session.Finish();

@@ -7,10 +7,8 @@
 namespace mchost {
 namespace {
 
-// Positions in the host's look-up order: the first 21 come from start-up's unguarded
-// step, then 4 image services, then 3 3D services.
-constexpr size_t kSafeServices = 21;
-constexpr size_t kLastService = 27;
+// The last position in the host's look-up order: the 3D services come last.
+constexpr size_t kLastService = hostsim::kServiceTable.size() - 1;
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -27,12 +25,12 @@ Expectations ExpectationsFor(const Faults& faults) {
     if (Contains(faults.throwing, name)) {
       // Thrown in the unguarded first step, the host's exception reaches the host;
       // later, MCDllInit's guard catches it and answers 1.
-      expect.init = i < kSafeServices ? Expectations::Init::kLetsHostExceptionThrough
-                                      : Expectations::Init::kReturnsOne;
+      expect.init = i < hostsim::kFirstStepServices ? Expectations::Init::kLetsHostExceptionThrough
+                                                    : Expectations::Init::kReturnsOne;
       break;
     }
     if (!Contains(faults.refused, name)) expect.held.insert(name);
-    if (i + 1 == kSafeServices) {
+    if (i + 1 == hostsim::kFirstStepServices) {
       // The multiprocessing start-up: the two index queries (only with the SMP
       // service), then the two critical sections (only with host memory).
       if (expect.Holds("IShSMPUtilities"))

@@ -54,6 +54,7 @@ Host::Host(const Options& options, Reporter& report) : options_(options), report
   // No host can handle an exception it does not know: wherever one crosses, that is a
   // failure of its own, whatever the call was expected to answer.
   harness_.SetExceptionObserver([this](const std::string& what, const CaughtException& caught) {
+    moduleExceptions_ += caught.kind == CaughtException::Kind::kModule;
     if (caught.kind != CaughtException::Kind::kForeign) return;
     ++foreignExceptions_;
     report_.Check(false, what + " lets no exception of a type the host does not know out",

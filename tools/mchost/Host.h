@@ -74,14 +74,17 @@ class Host {
   // Whether the host's N-th allocation, the one --fail-alloc names, happened since
   // `allocations` (a count of Memory().Allocations()).
   bool AllocationFailedSince(uint64_t allocations) const;
-  // How many exceptions of a type the host does not know crossed so far.
+  // How many exceptions of a type the host does not know, and how many TMCExceptions,
+  // crossed so far.
   int ForeignExceptions() const { return foreignExceptions_; }
+  int ModuleExceptions() const { return moduleExceptions_; }
 
  private:
   const Options& options_;
   Reporter& report_;
   hostsim::Harness harness_;
   int foreignExceptions_ = 0;
+  int moduleExceptions_ = 0;
 };
 
 }  // namespace mchost

@@ -398,10 +398,19 @@ const std::vector<Operation>& ModelerOperations() {
 
 void RunOperation(Host& host, const Operation& operation, void* object, bool expectModeler) {
   size_t mark = host.Mark();
+  int foreign = host.ForeignExceptions();
+  int thrown = host.ModuleExceptions();
   Comparison comparison = operation.run(host, object);
+  // A foreign exception failed where it crossed; its answer has nothing more to tell.
+  if (host.ForeignExceptions() != foreign) return;
   std::string actual = comparison.actual + CallsText(host.CallsSince(mark));
   if (!expectModeler) {
-    host.Report().Note(std::string(operation.name) + " answered " + actual);
+    // Whatever the component answers, the contract wants an answer, not a TMCException.
+    if (host.ModuleExceptions() != thrown)
+      host.Report().Check(false, std::string(operation.name) + " answers the host", "an answer",
+                          actual);
+    else
+      host.Report().Note(std::string(operation.name) + " answered " + actual);
     return;
   }
   std::string expected = comparison.expected + CallsText(comparison.expectedCalls);

@@ -30,7 +30,8 @@ struct Operation {
 const std::vector<Operation>& ModelerOperations();
 
 // Runs `operation` on `object` and reports it: a check against the modeler's answer
-// when `expectModeler`, otherwise a note of what the component answered.
+// when `expectModeler`, otherwise a note of what the component answered; a
+// TMCException in place of an answer is a failure either way.
 void RunOperation(Host& host, const Operation& operation, void* object, bool expectModeler);
 
 }  // namespace mchost

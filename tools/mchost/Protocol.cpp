@@ -71,13 +71,14 @@ Event Event::Call(int depth, std::string object, std::string operation, std::str
 }
 
 Event Event::Check(bool ok, std::string what, std::string expected, std::string actual,
-                   std::string group) {
+                   std::string group, std::string cause) {
   return {.kind = Kind::kCheck,
           .ok = ok,
           .what = std::move(what),
           .expected = std::move(expected),
           .actual = std::move(actual),
-          .group = std::move(group)};
+          .group = std::move(group),
+          .cause = std::move(cause)};
 }
 
 Event Event::Note(std::string text) {
@@ -106,7 +107,8 @@ std::string Encode(const Event& event) {
       fields = {std::to_string(event.depth), event.object, event.operation, event.detail};
       break;
     case Event::Kind::kCheck:
-      fields = {event.ok ? "1" : "0", event.what, event.expected, event.actual, event.group};
+      fields = {event.ok ? "1" : "0", event.what,  event.expected,
+                event.actual,        event.group, event.cause};
       break;
     case Event::Kind::kNote:
     case Event::Kind::kUnbound:
@@ -140,8 +142,8 @@ std::optional<Event> Decode(const std::string& line) {
     }
     return Event::Call(depth, fields[3], fields[4], fields[5]);
   }
-  if (kind == "check" && has(5))
-    return Event::Check(fields[2] == "1", fields[3], fields[4], fields[5], fields[6]);
+  if (kind == "check" && has(6))
+    return Event::Check(fields[2] == "1", fields[3], fields[4], fields[5], fields[6], fields[7]);
   if (kind == "note" && has(1)) return Event::Note(fields[2]);
   if (kind == "unbound" && has(1)) return Event::Unbound(fields[2]);
   if (kind == "done" && has(0)) return Event::Done();

@@ -14,7 +14,7 @@ inline constexpr const char* kEventMarker = "@mchost";
 struct Event {
   enum class Kind {
     kCall,     // a call crossing the interface: depth, object, operation, detail
-    kCheck,    // a contract check: ok, what, expected, actual, group
+    kCheck,    // a contract check: ok, what, expected, actual, group, cause
     kNote,     // something worth reading that is not a check: text
     kUnbound,  // the plug-in could not be loaded or bound: text
     kDone,     // the scenario ran to its end
@@ -27,6 +27,8 @@ struct Event {
   std::string what{}, expected{}, actual{};     // kCheck
   std::string group{};                          // kCheck: the scenario's part it belongs to
   std::string id{};                             // kCheck: given by mchost, see CheckId
+  // kCheck: of a failure that follows from an earlier one, that earlier check's `what`.
+  std::string cause{};
   std::string text{};                           // kNote, kUnbound
   std::string module{};                         // kFrame: the module's path as loaded
   uint64_t offset = 0;                          // kFrame: the address within the module
@@ -34,7 +36,9 @@ struct Event {
 
   static Event Call(int depth, std::string object, std::string operation, std::string detail);
   static Event Check(bool ok, std::string what, std::string expected, std::string actual,
-                     std::string group = {});
+                     std::string group = {}, std::string cause = {});
+  // A failed check that counts as a fault of its own.
+  bool Failed() const { return kind == Kind::kCheck && !ok && cause.empty(); }
   static Event Note(std::string text);
   static Event Unbound(std::string text);
   static Event Done();

@@ -132,8 +132,7 @@ int Report::Passed() const {
 int Report::Failed() const {
   int failed = 0;
   for (const ScenarioReport& scenario : scenarios_)
-    for (const Event& event : scenario.events)
-      failed += event.kind == Event::Kind::kCheck && !event.ok;
+    for (const Event& event : scenario.events) failed += event.Failed();
   return failed;
 }
 
@@ -172,6 +171,9 @@ std::string Report::Text(const ScenarioReport& scenario) const {
       case Event::Kind::kCheck:
         if (event.ok)
           text += "  " + Paint("32", "OK  ") + "  " + event.what + ": " + event.actual + "\n";
+        else if (!event.cause.empty())
+          text += "  " + Paint("33", "then") + "  " + event.what + ": expected " + event.expected +
+                  ", actual " + event.actual + ", because \"" + event.cause + "\" failed\n";
         else
           text += "  " + Paint("31;1", "FAIL") + "  " + event.what + ": expected " +
                   event.expected + ", actual " + event.actual + "\n";
@@ -244,7 +246,9 @@ std::string Report::Json() const {
         append(checks, std::string("{\"id\":") + JsonString(event.id) + ",\"ok\":" +
                            (event.ok ? "true" : "false") + ",\"what\":" + JsonString(event.what) +
                            ",\"expected\":" + JsonString(event.expected) +
-                           ",\"actual\":" + JsonString(event.actual) + "}");
+                           ",\"actual\":" + JsonString(event.actual) +
+                           (event.cause.empty() ? "" : ",\"because\":" + JsonString(event.cause)) +
+                           "}");
       else if (event.kind == Event::Kind::kCall && options_.trace)
         append(calls, "{\"depth\":" + std::to_string(event.depth) +
                           ",\"object\":" + JsonString(event.object) +

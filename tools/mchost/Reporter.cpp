@@ -20,7 +20,15 @@ std::string Readable(const std::string& detail) {
 void Reporter::Check(bool ok, const std::string& what, const std::string& expected,
                      const std::string& actual) {
   FlushCalls();
+  if (!ok && firstFailure_.empty()) firstFailure_ = what;
   Write(Event::Check(ok, what, expected, actual, group_));
+}
+
+void Reporter::CheckFollowing(bool ok, const std::string& what, const std::string& expected,
+                              const std::string& actual) {
+  if (ok || firstFailure_.empty()) return Check(ok, what, expected, actual);
+  FlushCalls();
+  Write(Event::Check(ok, what, expected, actual, group_, firstFailure_));
 }
 
 void Reporter::Note(const std::string& text) {

@@ -14,6 +14,11 @@ class Reporter {
  public:
   void Check(bool ok, const std::string& what, const std::string& expected,
              const std::string& actual);
+  // A check of what follows from the scenario's earlier steps (memory, references and
+  // objects given back): failing after another check failed, it is reported as a
+  // consequence of the first failure, not as a fault of its own.
+  void CheckFollowing(bool ok, const std::string& what, const std::string& expected,
+                      const std::string& actual);
   // A check that the answer, as text, is the expected text.
   void Compare(const std::string& what, const std::string& expected, const std::string& actual) {
     Check(expected == actual, what, expected, actual);
@@ -34,6 +39,7 @@ class Reporter {
 
   size_t flushed_ = 0;
   std::string group_ = "main";
+  std::string firstFailure_;  // the `what` of the scenario's first failed check
 };
 
 }  // namespace mchost

@@ -10,8 +10,8 @@
 namespace mchost {
 
 struct Scenario {
-  const char* name;
-  const char* summary;
+  std::string name;
+  std::string summary;
 };
 
 // In the order they run; "load" comes first, and a plug-in that cannot be bound stops

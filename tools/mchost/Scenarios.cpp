@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "hostsim/ServiceTable.h"
 #include "tools/mchost/Host.h"
 #include "tools/mchost/Reporter.h"
 #include "tools/mchost/Scenario.h"
@@ -15,19 +18,47 @@ namespace {
 struct Entry {
   Scenario scenario;
   void (*run)(Session&);
+  std::optional<Faults> faults{};  // a faulty host of the plain run: its faults replace any given
 };
 
-const std::vector<Entry>& Entries() {
-  static const std::vector<Entry> entries = {
-      {{"load", "load the plug-in and bind its four entry points"}, RunLoad},
-      {{"conversation", "the host's whole conversation with the module and one component"},
-       RunConversation},
-      {{"multi-instance",
-        "several factories and components alive at once, released in mixed order"},
-       RunMultiInstance},
-      {{"cleanup-while-alive", "clean-up while components live on, released afterwards"},
-       RunCleanUpWhileAlive},
+// The faulty hosts that every run plays, each in a child of its own: a throw at each
+// look-up of the guarded extension start-up, 3D utilities without a change channel, a
+// null shell and a refused memory service.
+std::vector<Entry> FaultyHosts() {
+  std::vector<Entry> entries;
+  auto add = [&entries](const std::string& name, const std::string& summary, Faults faults) {
+    entries.push_back({{"faulty-host:" + name, "the conversation with " + summary},
+                       RunConversation,
+                       std::move(faults)});
   };
+  for (size_t i = hostsim::kFirstStepServices; i < hostsim::kServiceTable.size(); ++i) {
+    std::string service = hostsim::kServiceTable[i].name;
+    add("throw-at:" + service, "a shell that throws at the look-up of " + service,
+        {.throwing = {service}});
+  }
+  add("no-change-channel", "3D utilities that hand out no change channel",
+      {.noChangeChannel = true});
+  add("null-shell", "no shell given to MCDllInit", {.nullShell = true});
+  add("refuse:IShMemoryUtilities", "a shell that refuses its memory service",
+      {.refused = {"IShMemoryUtilities"}});
+  return entries;
+}
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries = [] {
+    std::vector<Entry> all = {
+        {{"load", "load the plug-in and bind its four entry points"}, RunLoad},
+        {{"conversation", "the host's whole conversation with the module and one component"},
+         RunConversation},
+        {{"multi-instance",
+          "several factories and components alive at once, released in mixed order"},
+         RunMultiInstance},
+        {{"cleanup-while-alive", "clean-up while components live on, released afterwards"},
+         RunCleanUpWhileAlive},
+    };
+    for (Entry& entry : FaultyHosts()) all.push_back(std::move(entry));
+    return all;
+  }();
   return entries;
 }
 
@@ -43,12 +74,16 @@ const std::vector<Scenario>& AllScenarios() {
 }
 
 int RunScenarioHere(const Options& options) {
-  Reporter report;
-  Host host(options, report);
-  Session session(host);
-  for (const Entry& entry : Entries())
-    if (options.child == entry.scenario.name) entry.run(session);
-  report.Done();
+  for (const Entry& entry : Entries()) {
+    if (options.child != entry.scenario.name) continue;
+    Options settings = options;
+    if (entry.faults) settings.faults = *entry.faults;
+    Reporter report;
+    Host host(settings, report);
+    Session session(host);
+    entry.run(session);
+    report.Done();
+  }
   return 0;
 }
 

@@ -138,15 +138,20 @@ void Session::Finish() {
        {std::pair{hostsim::MemoryService::Kind::kBlock, "every memory block is freed"},
         std::pair{hostsim::MemoryService::Kind::kObject, "all object memory is freed"}}) {
     auto found = leaked.find(kind);
-    report().Check(found == leaked.end(), what, "none held",
-                   found == leaked.end() ? "none held" : Leaks(found->second));
+    report().CheckFollowing(found == leaked.end(), what, "none held",
+                            found == leaked.end() ? "none held" : Leaks(found->second));
   }
 
   int channel = host_.Channel().RefCount() - 1;
-  report().Check(channel == 0, "every change-channel reference is given back", "none held",
-                 channel == 0 ? "none held"
-                              : std::to_string(channel) + " held, " +
-                                    TakenDuring(host_.Channel().Unreturned()));
+  report().CheckFollowing(channel == 0, "every change-channel reference is given back",
+                          "none held",
+                          channel == 0 ? "none held"
+                                       : std::to_string(channel) + " held, " +
+                                             TakenDuring(host_.Channel().Unreturned()));
+  // Each one that crossed was a failure where it crossed.
+  if (host_.ForeignExceptions() == 0)
+    report().Check(true, "no exception of a type the host does not know reached the host", "none",
+                   "none");
 
   // What the host's objects noticed, by kind: the memory service's own findings each
   // get a check, everything else one check.
@@ -156,7 +161,8 @@ void Session::Finish() {
      : violation.starts_with("free of unknown") ? unknownFrees
                                                 : others)
         .push_back(violation);
-  report().Check(doubleFrees.empty(), "no memory is freed twice", "none", Join(doubleFrees));
+  report().CheckFollowing(doubleFrees.empty(), "no memory is freed twice", "none",
+                          Join(doubleFrees));
   report().Check(unknownFrees.empty(), "no memory is freed that the host did not give", "none",
                  Join(unknownFrees));
   report().Check(others.empty(), "the host's objects saw no other contract violation", "none",
@@ -224,12 +230,26 @@ Answer<uint32_t> Session::Release(void* object, const std::string& what) {
   return host_.Harness().Release(object, what);
 }
 
-void Session::CheckCanUnload(int32_t expected, const std::string& when) {
-  Answer<int32_t> answer = host_.CanUnloadNow();
-  std::string actual =
-      answer.Threw() ? "threw " + DescribeException(*answer.thrown) : std::to_string(answer.value);
-  report().Check(actual == std::to_string(expected), "MCDllCanUnloadNow " + when,
-                 std::to_string(expected), actual);
+void Session::CheckCanUnload(int32_t expected, const std::string& when, Following following) {
+  std::string actual = NumberText(host_.CanUnloadNow());
+  bool ok = actual == std::to_string(expected);
+  if (following == kFollows)
+    report().CheckFollowing(ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
+  else
+    report().Check(ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
+}
+
+void Session::CheckCount(const std::string& what, uint32_t expected,
+                         const Answer<uint32_t>& answer) {
+  report().Compare(what, DescribeCount(expected), CountText(answer));
+}
+
+void Session::ReleaseUnexpected(void* object) {
+  host_.Harness().Release(object, "Release(an object the host did not expect)");
+}
+
+void Session::ReleaseGiven(const HeldObject& held) {
+  if (void* given = held.Replacement()) ReleaseUnexpected(given);
 }
 
 void Session::CheckCalls(const std::string& what, const std::vector<std::string>& expected,

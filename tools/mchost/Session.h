@@ -48,7 +48,18 @@ class Session {
   // Release made outside any host call: the module sees them, the report does not. So
   // mchost learns which host call took a reference that the host was never given.
   uint32_t References(void* object);
-  void CheckCanUnload(int32_t expected, const std::string& when);
+  // Whether a check follows from the scenario's earlier steps (see
+  // Reporter::CheckFollowing).
+  enum Following { kOwn, kFollows };
+  void CheckCanUnload(int32_t expected, const std::string& when, Following following = kOwn);
+  // A check that an AddRef or Release answered `expected`.
+  void CheckCount(const std::string& what, uint32_t expected, const Answer<uint32_t>& answer);
+  // An object that the module gave where the host expected none: released again, so
+  // that what follows is not blamed on the module twice.
+  void ReleaseUnexpected(void* object);
+  // What the module stored in `held`'s slot in place of emptying it or leaving it,
+  // released likewise.
+  void ReleaseGiven(const HeldObject& held);
   // Checks that the calls since `mark` are `expected`, in order; on a difference the
   // report shows the first one.
   void CheckCalls(const std::string& what, const std::vector<std::string>& expected, size_t mark);

@@ -2,13 +2,31 @@
 // built (MC_FAULT), so that tests can show mchost flagging it.
 #include <unistd.h>
 
+#include <cstring>
+#include <stdexcept>
+
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "abi/Identifiers.h"
 #include "plugin/Modeler.h"
 
 namespace {
 
-enum class Fault { kLeak, kReleaseOrder, kResultCode, kCrash, kHang, kDoubleFree, kForeignFree };
+enum class Fault {
+  kLeak,
+  kReleaseOrder,
+  kResultCode,
+  kCrash,
+  kHang,
+  kDoubleFree,
+  kForeignFree,
+  kForeignException,
+  kOuterRelease,
+  kPartialClassCompare,
+  kLockCount,
+  kSelfSlotQuery,
+  kFirstResponderFlag,
+  kUncheckedDestroy,
+};
 constexpr Fault kFault = Fault::MC_FAULT;
 
 class TBrokenModeler : public TModeler {
@@ -16,6 +34,19 @@ class TBrokenModeler : public TModeler {
   TBrokenModeler() {
     // One reference too many: the host's last Release never destroys the object.
     if constexpr (kFault == Fault::kLeak) AddRef();
+  }
+
+  MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    // Gives up what the result held before asking: when that is the object's own last
+    // reference, the object is gone before it answers.
+    if (kFault == Fault::kSelfSlotQuery && result && *result) {
+      static_cast<IMCUnknown*>(*result)->Release();
+      *result = nullptr;
+    }
+    const MCErr rc = TModeler::QueryInterface(iid, result);
+    // "Balances" a refusal that the outer object gave with a Release it never owed.
+    if (kFault == Fault::kOuterRelease && rc != kNoErr && fOuterUnknown) fOuterUnknown->Release();
+    return rc;
   }
 
   uint32_t Release() override {
@@ -26,6 +57,12 @@ class TBrokenModeler : public TModeler {
     return count;
   }
 
+  int16_t GetResID() override {
+    if constexpr (kFault == Fault::kForeignException)
+      throw std::runtime_error("the resource table is not loaded");
+    return TModeler::GetResID();
+  }
+
   MCErr SavesInNativeFormat() override {
     // Hands the host memory that it never gave.
     int local = 0;
@@ -33,7 +70,21 @@ class TBrokenModeler : public TModeler {
     return TModeler::SavesInNativeFormat();
   }
 
+  MCErr Initialize(IMCUnknown* shell) override {
+    fInitialized = true;
+    return TModeler::Initialize(shell);
+  }
+
   MCErr Destroy() override {
+    if constexpr (kFault == Fault::kUncheckedDestroy) {
+      // Takes an Initialize that was called for one that succeeded: without a change
+      // channel from the host there is none to unregister from.
+      if (!fInitialized) return kNoErr;
+      fInitialized = false;
+      fChangeChannel->RemoveListener(this);
+      fChangeChannel = nullptr;
+      return kNoErr;
+    }
     if constexpr (kFault != Fault::kReleaseOrder) return TModeler::Destroy();
     // Gives the channel back first, then unregisters through a pointer it no longer holds.
     if (IChangeChannel* channel = fChangeChannel) {
@@ -60,11 +111,27 @@ class TBrokenModeler : public TModeler {
       while (true) pause();
     return TModeler::Hydrate();
   }
+
+  void BecameFirstResponder(MCBoolean isFirst) override {
+    // Tells the host's responder that the component became first, whatever happened.
+    TModeler::BecameFirstResponder(kFault == Fault::kFirstResponderFlag ? 1 : isFirst);
+  }
+
+ private:
+  bool fInitialized = false;
 };
+
+bool IsModelerClass(const MCGUID& classId) {
+  // Compares from the second word on only.
+  if constexpr (kFault == Fault::kPartialClassCompare)
+    return std::memcmp(reinterpret_cast<const char*>(&classId) + 4,
+                       reinterpret_cast<const char*>(&CLSID_Modeler) + 4, sizeof classId - 4) == 0;
+  return classId == CLSID_Modeler;
+}
 
 }  // namespace
 
 TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
-  if (classId == CLSID_Modeler) return new TBrokenModeler;
+  if (IsModelerClass(classId)) return new TBrokenModeler;
   return nullptr;
 }
