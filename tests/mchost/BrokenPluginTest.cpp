@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "tools/mchost/ChildProcess.h"
@@ -41,6 +42,8 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     int exit;
     const char* failLine;
     const char* absent = nullptr;  // a line that the failure must not bring with it
+    // The scenario that shows the break, so that each plug-in runs once, and briefly.
+    const char* scenario = "conversation";
   } kCases[] = {
       {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
       // The causes: the call that took the reference, and the calls that made the blocks.
@@ -78,10 +81,10 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
       {"broken_FirstResponderFlag", 1,
        "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
        "references held: 0, actual told: 1; references held: 0"},
-      {"broken_UncheckedDestroy", 3, "[faulty-host:no-change-channel]"},
       {"broken_UncheckedDestroy", 3,
        "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual "
-       "signal 11 (Segmentation fault) during host: I3DExModule::Destroy(the component)"},
+       "signal 11 (Segmentation fault) during host: I3DExModule::Destroy(the component)",
+       nullptr, "faulty-host:no-change-channel"},
       {"broken_ReleaseOrder", 1,
        "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
        "1: "
@@ -94,9 +97,10 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
       {"broken_ForeignFree", 1,
        "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
        "object memory 0x"},
-      {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual "},
+      {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
       {"broken_MissingExport", 2,
-       "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing"},
+       "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing",
+       nullptr, "load"},
       {"broken_Crash", 3,
        "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, "
        "actual "},
@@ -117,11 +121,16 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "within 2000 ms during host: I3DExModule::Hydrate"},
       {"broken_Hang", 4, "(anonymous namespace)::TBrokenModeler::Hydrate() at "},
   };
+  std::map<std::string, ChildResult> runs;
   for (const auto& c : kCases) {
     std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + ".so";
     // Time enough for a scenario on a loaded machine, and no more where the plug-in hangs.
     std::string timeout = c.exit == mchost::kExitHung ? "2000" : "60000";
-    ChildResult result = mchost::RunChild(MCHOST_PATH, {"--timeout-ms", timeout, plugin}, 300000);
+    auto [run, first] = runs.try_emplace(std::string(c.plugin) + " " + c.scenario);
+    if (first)
+      run->second = mchost::RunChild(
+          MCHOST_PATH, {"--timeout-ms", timeout, "--scenario", c.scenario, plugin}, 300000);
+    const ChildResult& result = run->second;
     EXPECT_EQ(result.code, c.exit) << c.plugin;
     bool found = std::any_of(
         result.lines.begin(), result.lines.end(),

@@ -17,6 +17,9 @@ struct Scenario {
 // In the order they run; "load" comes first, and a plug-in that cannot be bound stops
 // the run there.
 const std::vector<Scenario>& AllScenarios();
+// Whether `scenario` is one of the faulty hosts of the plain run, which a run with
+// faults of its own from the command line leaves out.
+bool IsFaultyHost(const Scenario& scenario);
 
 // Runs the scenario `options.child` in this process, reporting on standard output.
 // Returns the process's exit status.

@@ -73,6 +73,12 @@ const std::vector<Scenario>& AllScenarios() {
   return scenarios;
 }
 
+bool IsFaultyHost(const Scenario& scenario) {
+  for (const Entry& entry : Entries())
+    if (entry.scenario.name == scenario.name) return entry.faults.has_value();
+  return false;
+}
+
 int RunScenarioHere(const Options& options) {
   for (const Entry& entry : Entries()) {
     if (options.child != entry.scenario.name) continue;

@@ -24,8 +24,18 @@ namespace {
 
 using namespace mchost;
 
+bool HasFaults(const Faults& faults) {
+  return faults.nullShell || !faults.refused.empty() || !faults.throwing.empty() ||
+         faults.noChangeChannel || faults.failAllocation != 0;
+}
+
 std::vector<Scenario> Selected(const Options& options) {
-  if (options.scenarios.empty()) return AllScenarios();
+  if (options.scenarios.empty()) {
+    std::vector<Scenario> all;
+    for (const Scenario& scenario : AllScenarios())
+      if (!HasFaults(options.faults) || !IsFaultyHost(scenario)) all.push_back(scenario);
+    return all;
+  }
   std::vector<Scenario> selected;
   for (const std::string& name : options.scenarios) {
     bool found = false;
