@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace hostsim {
 // A user may take every code with `using namespace hostsim::result_codes;`.
@@ -27,4 +29,10 @@ inline constexpr int32_t kHostNoInterface = kErrNoInterface;
 inline constexpr uint32_t kHostReleaseDestroysInner = kReleaseDestroysInner;
 
 }  // namespace result_codes
+
+// The framework's name of one of the module's answers above ("kErrNoInterface"), or
+// null for any other code.
+std::optional<std::string> ResultCodeName(int32_t code);
+// The code of such a name, or null.
+std::optional<int32_t> ResultCodeNamed(const std::string& name);
 }  // namespace hostsim

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ComponentHost.h"
+#include "hostsim/ComponentExpectations.h"
 
 namespace {
 
@@ -29,6 +30,21 @@ class ModelerTest : public ComponentHostTest {
 };
 
 void SomeHostHandler() {}
+
+// The modeler's expected answers: the file that ships beside the plug-in, which mchost
+// reads too.
+const hostsim::ComponentExpectations& ModelerExpectations() {
+  static const hostsim::ComponentExpectations expectations =
+      hostsim::ReadExpectations(MC_MODELER_EXPECTATIONS);
+  return expectations;
+}
+
+// The value or result code that the expectations give `operation`.
+int64_t Expected(const std::string& operation) {
+  const hostsim::ExpectedAnswer* answer = ModelerExpectations().Find(operation);
+  EXPECT_NE(answer, nullptr) << operation << " is not in the modeler's expectations";
+  return answer ? answer->number : -1;
+}
 
 TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
   void* unknown = CreateModeler(kIID_IMCUnknown);
@@ -85,42 +101,39 @@ TEST_F(ModelerTest, AskingIntoTheSlotOfTheLastReferenceKeepsTheObject) {
 // Operations that answer a 32-bit result and take at most three integer or pointer
 // arguments, all ignored: called with zeros.
 struct ResultCase {
-  const char* operation;
+  const char* operation;  // as the modeler's expectations name it
   const Guid* iid;
   int slot;
-  int32_t expected;
 };
 
 const ResultCase kResultDefaults[] = {
-    {"GetParameter", &kIID_IExDataExchanger, kGetParameter, kErrNotImplemented},
-    {"SetParameter", &kIID_IExDataExchanger, kSetParameter, kErrNotImplemented},
-    {"ExtensionDataChanged", &kIID_IExDataExchanger, kExtensionDataChanged, kNoErr},
-    {"HandleEvent", &kIID_IExDataExchanger, kHandleEvent, kErrNotImplemented},
-    {"SimpleHandleEvent", &kIID_IExDataExchanger, kSimpleHandleEvent, kErrNotImplemented},
-    {"GetMiniPartID", &kIID_IExDataExchanger, kGetMiniPartID, 0},
-    {"OverridesMiniPartID", &kIID_IExDataExchanger, kOverridesMiniPartID, kErrNotImplemented},
-    {"InitComponent", &kIID_IExDataExchanger, kInitComponent, kErrNotSupported},
-    {"CopyComponentExtraData", &kIID_IExDataExchanger, kCopyComponentExtraData, kErrNotSupported},
-    {"Receive", &kIID_IMFExResponder, kReceive, kNoErr},
-    {"SelfMenuAction", &kIID_IMFExResponder, kSelfMenuAction, kNoErr},
-    {"SelfKeyDown", &kIID_IMFExResponder, kSelfKeyDown, kNoErr},
-    {"SelfToolAction", &kIID_IMFExResponder, kSelfToolAction, kNoErr},
-    {"Hydrate", &kIID_I3DExModule, kHydrate, kNoErr},
-    {"Dehydrate", &kIID_I3DExModule, kDehydrate, kNoErr},
-    {"Activate", &kIID_I3DExModule, kActivate, kNoErr},
-    {"Deactivate", &kIID_I3DExModule, kDeactivate, kNoErr},
-    {"Import", &kIID_I3DExModule, kImport, kErrNotImplemented},
-    {"BuildMenuBar", &kIID_I3DExModule, kBuildMenuBar, kNoErr},
-    {"WantsToBeInCurrentRoom", &kIID_I3DExModule, kWantsToBeInCurrentRoom, 1},
-    {"SubModuleClosedMainWindow", &kIID_I3DExModule, kSubModuleClosedMainWindow, 1},
-    {"SubModuleAboutToBeDestroyed", &kIID_I3DExModule, kSubModuleAboutToBeDestroyed,
-     kErrNotImplemented},
-    {"SubModuleAboutToBeHydrated", &kIID_I3DExModule, kSubModuleAboutToBeHydrated,
-     kErrNotImplemented},
-    {"HaveSubModuleActive", &kIID_I3DExModule, kHaveSubModuleActive, 0},
-    {"AboutToCloseMainWindow", &kIID_I3DExModule, kAboutToCloseMainWindow, kErrNotImplemented},
-    {"SavesInNativeFormat", &kIID_I3DExModule, kSavesInNativeFormat, 0},
-    {"IsToolBarActive", &kIID_I3DExModule, kIsToolBarActive, 1},
+    {"IExDataExchanger::GetParameter", &kIID_IExDataExchanger, kGetParameter},
+    {"IExDataExchanger::SetParameter", &kIID_IExDataExchanger, kSetParameter},
+    {"IExDataExchanger::ExtensionDataChanged", &kIID_IExDataExchanger, kExtensionDataChanged},
+    {"IExDataExchanger::HandleEvent", &kIID_IExDataExchanger, kHandleEvent},
+    {"IExDataExchanger::SimpleHandleEvent", &kIID_IExDataExchanger, kSimpleHandleEvent},
+    {"IExDataExchanger::GetMiniPartID", &kIID_IExDataExchanger, kGetMiniPartID},
+    {"IExDataExchanger::OverridesMiniPartID", &kIID_IExDataExchanger, kOverridesMiniPartID},
+    {"IExDataExchanger::InitComponent", &kIID_IExDataExchanger, kInitComponent},
+    {"IExDataExchanger::CopyComponentExtraData", &kIID_IExDataExchanger, kCopyComponentExtraData},
+    {"IMFExResponder::Receive", &kIID_IMFExResponder, kReceive},
+    {"IMFExResponder::SelfMenuAction", &kIID_IMFExResponder, kSelfMenuAction},
+    {"IMFExResponder::SelfKeyDown", &kIID_IMFExResponder, kSelfKeyDown},
+    {"IMFExResponder::SelfToolAction", &kIID_IMFExResponder, kSelfToolAction},
+    {"I3DExModule::Hydrate", &kIID_I3DExModule, kHydrate},
+    {"I3DExModule::Dehydrate", &kIID_I3DExModule, kDehydrate},
+    {"I3DExModule::Activate", &kIID_I3DExModule, kActivate},
+    {"I3DExModule::Deactivate", &kIID_I3DExModule, kDeactivate},
+    {"I3DExModule::Import", &kIID_I3DExModule, kImport},
+    {"I3DExModule::BuildMenuBar", &kIID_I3DExModule, kBuildMenuBar},
+    {"I3DExModule::WantsToBeInCurrentRoom", &kIID_I3DExModule, kWantsToBeInCurrentRoom},
+    {"I3DExModule::SubModuleClosedMainWindow", &kIID_I3DExModule, kSubModuleClosedMainWindow},
+    {"I3DExModule::SubModuleAboutToBeDestroyed", &kIID_I3DExModule, kSubModuleAboutToBeDestroyed},
+    {"I3DExModule::SubModuleAboutToBeHydrated", &kIID_I3DExModule, kSubModuleAboutToBeHydrated},
+    {"I3DExModule::HaveSubModuleActive", &kIID_I3DExModule, kHaveSubModuleActive},
+    {"I3DExModule::AboutToCloseMainWindow", &kIID_I3DExModule, kAboutToCloseMainWindow},
+    {"I3DExModule::SavesInNativeFormat", &kIID_I3DExModule, kSavesInNativeFormat},
+    {"I3DExModule::IsToolBarActive", &kIID_I3DExModule, kIsToolBarActive},
 };
 
 // Operations that answer nothing and must do nothing.
@@ -143,7 +156,7 @@ TEST_F(ModelerTest, TableDefaultsCallNobody) {
   for (const ResultCase& c : kResultDefaults) {
     void* table = Interface(modeler, *c.iid);
     EXPECT_EQ(CallSlot<int32_t>(table, c.slot, uintptr_t{0}, uintptr_t{0}, uintptr_t{0}),
-              c.expected)
+              Expected(c.operation))
         << c.operation;
     Release(table);
   }
@@ -159,12 +172,18 @@ TEST_F(ModelerTest, TableDefaultsCallNobody) {
 TEST_F(ModelerTest, ModelerAnswers) {
   void* exchanger = CreateModeler(kIID_IExDataExchanger);
   void* module = Interface(exchanger, kIID_I3DExModule);
-  EXPECT_EQ(CallSlot<int16_t>(exchanger, kGetResID), 999);
-  EXPECT_EQ(CallSlot<uint32_t>(exchanger, kGetParamsBufferSize), 0u);
-  EXPECT_EQ(CallSlot<void*>(exchanger, kGetExtensionDataBuffer), nullptr);
-  EXPECT_EQ(CallSlot<uint32_t>(module, kGetPrefsBufferSize), 4u);
-  EXPECT_EQ(CallSlot<uint8_t>(exchanger, kIsEqual, kNoOuter), 1);
-  EXPECT_EQ(CallSlot<uint8_t>(exchanger, kIsEqual, exchanger), 1);
+  EXPECT_EQ(CallSlot<int16_t>(exchanger, kGetResID), Expected("IExDataExchanger::GetResID"));
+  EXPECT_EQ(CallSlot<uint32_t>(exchanger, kGetParamsBufferSize),
+            Expected("IExDataExchanger::GetParamsBufferSize"));
+  // The value of GetExtensionDataBuffer is whether a buffer comes.
+  EXPECT_EQ(CallSlot<void*>(exchanger, kGetExtensionDataBuffer) != nullptr,
+            Expected("IExDataExchanger::GetExtensionDataBuffer") != 0);
+  EXPECT_EQ(CallSlot<uint32_t>(module, kGetPrefsBufferSize),
+            Expected("I3DExModule::GetPrefsBufferSize"));
+  EXPECT_EQ(CallSlot<uint8_t>(exchanger, kIsEqual, kNoOuter),
+            Expected("IExDataExchanger::IsEqual"));
+  EXPECT_EQ(CallSlot<uint8_t>(exchanger, kIsEqual, exchanger),
+            Expected("IExDataExchanger::IsEqual"));
 
   // A host array of tool bars (count, space, flags, block) comes back as it went in.
   int toolBar = 7;

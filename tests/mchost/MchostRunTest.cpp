@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -230,6 +231,50 @@ TEST(MchostRunTest, RepeatRunsEveryScenarioAgain) {
   EXPECT_EQ(twice.code, 0);
   EXPECT_TRUE(HasLine(twice, "[multi-instance run 2]"));
   EXPECT_EQ(CheckLines(twice).size(), 2 * CheckLines(once).size());
+}
+
+// The modeler validated against expectations of an author's: what the file says wrong
+// fails, and what --write-expect writes passes.
+TEST(MchostRunTest, TheAuthorsExpectationsAreChecked) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / "mchost-run-test";
+  fs::create_directories(folder);
+  auto file = [&](const std::string& name, const std::string& text) {
+    std::ofstream((folder / name).string(), std::ios::binary) << text;
+    return (folder / name).string();
+  };
+  const std::string written = (folder / "written.json").string();
+  fs::remove(written);
+  ChildResult write = Mchost({"--scenario", "conversation", "--write-expect", written});
+  EXPECT_EQ(write.code, 0) << Output(write);
+  EXPECT_TRUE(HasLine(write, "the component's answers are written to " + written));
+  ChildResult read = Mchost({"--scenario", "conversation", "--expect", written});
+  EXPECT_EQ(read.code, 0) << Output(read);
+  EXPECT_TRUE(HasLine(read, "OK    IExDataExchanger::GetResID: 999"));
+
+  const struct {
+    const char* text;
+    const char* failLine;
+  } kCases[] = {
+      {"{\"operations\": {\"IExDataExchanger::GetResID\": {\"value\": 4242}}}",
+       "FAIL  IExDataExchanger::GetResID: expected 4242, actual 999"},
+      {"{\"operations\": {\"I3DExModule::Deactivate\": {\"result\": \"kErrFailed\"}}}",
+       "FAIL  I3DExModule::Deactivate: expected 0x80010005 (kErrFailed), actual 0x00000000 (no "
+       "error)"},
+      {"{\"operations\": {\"I3DExModule::Hydrate\": {\"throws\": {\"code\": \"kErrFailed\"}}}}",
+       "FAIL  I3DExModule::Hydrate: expected threw TMCException 0x80010005 (kErrFailed), actual "
+       "0x00000000 (no error)"},
+      {"{\"interfaces\": {\"IID_IChangeListener\": true}}",
+       "FAIL  the component's answer to IID_IChangeListener: expected answered, actual refused"},
+  };
+  for (const auto& c : kCases) {
+    ChildResult result =
+        Mchost({"--scenario", "conversation", "--expect", file("wrong.json", c.text)});
+    EXPECT_EQ(result.code, 1) << c.failLine;
+    EXPECT_TRUE(HasLine(result, c.failLine)) << c.failLine << "\n" << Output(result);
+  }
+  EXPECT_EQ(Mchost({"--expect", file("malformed.json", "{\"operations\": [")}).code, 64);
+  EXPECT_EQ(Mchost({"--expect", (folder / "missing.json").string()}).code, 64);
 }
 
 TEST(MchostRunTest, ABadCommandLineIsRefused) {

@@ -30,9 +30,9 @@ void RunCleanUpWhileAlive(Session& session) {
   size_t mark = session.host().Mark();
   if (factory) {
     session.CheckCanUnload(1, "after clean-up, while the host holds objects");
-    for (const Operation& operation : ModelerOperations())
+    for (const Operation& operation : ComponentOperations())
       if (void* face = faces.Of(static_cast<int>(operation.face)))
-        RunOperation(session.host(), operation, face, session.ExpectModeler());
+        RunOperation(session.host(), operation, face, session.ExpectedAnswer(operation.name));
     session.Create(factory, nullptr, "a component after clean-up");
     session.GetFactory(session.ClassId(), "the component's class after clean-up");
     if (faces.module) Destroy(session, faces.module, listener, "the component after clean-up");

@@ -8,6 +8,7 @@
 #include "tools/mchost/Checks.h"
 #include "tools/mchost/Component.h"
 #include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/ExpectedAnswers.h"
 #include "tools/mchost/Operations.h"
 #include "tools/mchost/ResultCodes.h"
 
@@ -77,18 +78,21 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
   if (object) session.ReleaseUnexpected(object);
 }
 
-// Every operation of the component's interfaces; none may keep or drop a reference to
-// the component, which the one check after them names.
-void RunOperations(Session& session, const Faces& faces, void* component) {
+// Every operation of the component's interfaces, each answer recorded in `record`; none
+// may keep or drop a reference to the component, which the one check after them names.
+void RunOperations(Session& session, const Faces& faces, void* component,
+                   hostsim::ComponentExpectations& record) {
   std::vector<const Operation*> operations;
-  for (const Operation& operation : ModelerOperations()) operations.push_back(&operation);
+  for (const Operation& operation : ComponentOperations()) operations.push_back(&operation);
   session.Shuffle(operations);
   std::string changed;
   uint32_t before = session.References(component);
   for (const Operation* operation : operations) {
     void* face = faces.Of(static_cast<int>(operation->face));
     if (!face) continue;
-    RunOperation(session.host(), *operation, face, session.ExpectModeler());
+    std::optional<hostsim::ExpectedAnswer> answered =
+        RunOperation(session.host(), *operation, face, session.ExpectedAnswer(operation->name));
+    if (answered) record.operations[operation->name] = *answered;
     uint32_t after = session.References(component);
     if (after != before)
       changed += (changed.empty() ? "" : ", ") + std::string(after > before ? "+" : "") +
@@ -125,12 +129,14 @@ void CheckListener(Session& session, void* listener, void* object) {
   if (identity) session.Release(identity, "Release(component)");
 }
 
-void PlainComponent(Session& session, void* factory) {
+void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectations& record) {
   CheckUnansweredComponentInterface(session, factory);
   void* object = session.Create(factory, nullptr, "the component");
   if (!object) return;
   session.CheckCanUnload(1, "while the host holds a component");
   Faces faces = QueryFaces(session, object, "the component");
+  CheckExpectedInterfaces(session, object);
+  RecordInterfaces(session, object, record);
   for (const auto& [iid, name] : {std::pair{&kIID_IChangeListener, "IID_IChangeListener"},
                                   std::pair{&kIID_IMCClassFactory, "IID_IMCClassFactory"}}) {
     HeldObject held("IMCUnknown");
@@ -167,12 +173,12 @@ void PlainComponent(Session& session, void* factory) {
       CheckListener(session, listener, object);
     }
     session.report().Group("operations");
-    RunOperations(session, faces, object);
+    RunOperations(session, faces, object, record);
     session.report().Group("component");
     Destroy(session, faces.module, listener, "the component");
     Destroy(session, faces.module, nullptr, "the component again");
   } else {
-    RunOperations(session, faces, object);
+    RunOperations(session, faces, object, record);
   }
   ReleaseFaces(session, faces, "component");
   size_t live = session.host().Memory().Live().size();
@@ -251,7 +257,10 @@ void RunConversation(Session& session) {
       CheckFactory(session, factory);
       CheckUnansweredFactoryInterface(session);
       session.report().Group("component");
-      PlainComponent(session, factory);
+      hostsim::ComponentExpectations record;
+      record.classId = session.ClassId();
+      PlainComponent(session, factory, record);
+      if (!session.host().Settings().writeExpectFile.empty()) WriteRecord(session, record);
       session.report().Group("aggregation");
       AggregatedComponent(session, factory);
       CheckAggregatedUnanswered(session, factory);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
+#include "hostsim/ComponentExpectations.h"
 #include "tools/mchost/CheckId.h"
 
 namespace mchost {
@@ -31,7 +33,11 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         (repeatable; * any run of characters, ? any one)
   --skip PATTERN        do not report the checks whose id matches PATTERN (repeatable)
   --quiet               print only the failures and the verdict
-  --class GUID          the component class to validate (default: the modeler's)
+  --class GUID          the component class to validate (default: the class of the
+                        expectations, else the modeler's)
+  --expect FILE         what the component must answer (JSON; default: PLUGIN's name
+                        with .expect.json beside it, when it names the class)
+  --write-expect FILE   write what the component answers now, to review and keep
   --repeat N            run every scenario N times
   --seed S              seed for --randomise (printed, so that a run can be repeated)
   --randomise           call the interface operations in a random order
@@ -126,6 +132,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         throw std::invalid_argument(
             "--class needs an identifier XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX, not '" +
             options.classId + "'");
+    } else if (argument == "--expect") {
+      options.expectFile = value();
+    } else if (argument == "--write-expect") {
+      options.writeExpectFile = value();
     } else if (argument == "--repeat") {
       options.repeat = static_cast<unsigned>(positive(100000));
     } else if (argument == "--seed") {
@@ -170,6 +180,8 @@ std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   };
   for (const std::string& scenario : options.scenarios) add({"--scenario", scenario});
   if (!options.classId.empty()) add({"--class", options.classId});
+  if (!options.expectFile.empty()) add({"--expect", options.expectFile});
+  if (!options.writeExpectFile.empty()) add({"--write-expect", options.writeExpectFile});
   if (options.repeat > 1) add({"--repeat", std::to_string(options.repeat)});
   if (options.randomise) add({"--randomise"});
   add({"--seed", std::to_string(seed), "--timeout-ms", std::to_string(options.timeoutMs)});
@@ -188,6 +200,33 @@ std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   if (!options.htmlReport.empty()) add({"--report", options.htmlReport});
   add({options.plugin});
   return arguments;
+}
+
+void ResolveExpectations(Options& options) {
+  bool given = !options.expectFile.empty();
+  std::string path = options.expectFile;
+  if (!given) {
+    std::filesystem::path beside = options.plugin;
+    beside.replace_extension(".expect.json");
+    if (!std::filesystem::exists(beside)) return;
+    path = beside.string();
+  }
+  hostsim::ComponentExpectations expectations;
+  try {
+    expectations = hostsim::ReadExpectations(path);
+  } catch (const hostsim::ExpectationsError& error) {
+    throw std::invalid_argument(error.what());
+  }
+  std::string named = expectations.classId ? hostsim::ToText(*expectations.classId) : "";
+  if (options.classId.empty()) {
+    options.classId = named;
+  } else if (expectations.classId &&
+             !(*expectations.classId == hostsim::FromText(options.classId.c_str()))) {
+    // Expectations beside the plug-in are for another of its classes: no answers to check.
+    if (!given) return;
+    throw std::invalid_argument(path + " names the class " + named + ", not " + options.classId);
+  }
+  options.expectFile = path;
 }
 
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,

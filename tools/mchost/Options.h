@@ -20,8 +20,10 @@ struct Faults {
 };
 
 struct Options {
-  std::string plugin;   // empty: the plug-in built beside mchost
-  std::string classId;  // the component class to validate, as text
+  std::string plugin;           // empty: the plug-in built beside mchost
+  std::string classId;          // the component class to validate, as text
+  std::string expectFile;       // what the component must answer (see ComponentExpectations)
+  std::string writeExpectFile;  // where to write what the component answers now
   bool trace = false;
   Format format = Format::kText;
   unsigned repeat = 1;
@@ -52,6 +54,12 @@ bool Selected(const Options& options, const std::string& id);
 // The arguments that repeat a run of `options` with `seed`, the plug-in last: every
 // option that shapes the run, in a fixed order.
 std::vector<std::string> RunArguments(const Options& options, uint64_t seed);
+
+// Completes `options` once the plug-in is known: without --expect, the expectations
+// file beside the plug-in (PLUGIN without its extension, plus ".expect.json") when it
+// names the class validated; without --class, the class the expectations name. Throws
+// std::invalid_argument for an expectations file that cannot be used, saying where.
+void ResolveExpectations(Options& options);
 
 // The arguments that make a child process run `scenario` with the same options.
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,

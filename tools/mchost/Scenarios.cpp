@@ -83,7 +83,10 @@ int RunScenarioHere(const Options& options) {
   for (const Entry& entry : Entries()) {
     if (options.child != entry.scenario.name) continue;
     Options settings = options;
-    if (entry.faults) settings.faults = *entry.faults;
+    if (entry.faults) {
+      settings.faults = *entry.faults;
+      settings.writeExpectFile.clear();  // the plain conversation writes the answers
+    }
     Reporter report;
     Host host(settings, report);
     Session session(host);

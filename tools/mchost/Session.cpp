@@ -54,8 +54,11 @@ Session::Session(Host& host)
       classId_(host.Settings().classId.empty()
                    ? kCLSID_Modeler
                    : hostsim::FromText(host.Settings().classId.c_str())),
-      expectModeler_(classId_ == kCLSID_Modeler),
-      random_(host.Settings().seed.value_or(0)) {}
+      random_(host.Settings().seed.value_or(0)) {
+  // The parent checked the file before starting any child.
+  if (!host.Settings().expectFile.empty())
+    answers_ = hostsim::ReadExpectations(host.Settings().expectFile);
+}
 
 bool Session::Load() {
   return host_.Load(false);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "hostsim/ComponentExpectations.h"
 #include "tools/mchost/Expectations.h"
 #include "tools/mchost/Host.h"
 
@@ -67,7 +69,12 @@ class Session {
   Host& host() { return host_; }
   Reporter& report() { return host_.Report(); }
   const Expectations& expect() const { return expect_; }
-  bool ExpectModeler() const { return expectModeler_; }
+  // What the component must answer, or null when its answers are only noted.
+  const hostsim::ComponentExpectations* Answers() const { return answers_ ? &*answers_ : nullptr; }
+  // The expected answer of `operation`, or null.
+  const hostsim::ExpectedAnswer* ExpectedAnswer(const std::string& operation) const {
+    return answers_ ? answers_->Find(operation) : nullptr;
+  }
   const hostsim::Guid& ClassId() const { return classId_; }
 
   // With --randomise, puts `items` in the order of the run's seed.
@@ -80,7 +87,7 @@ class Session {
   Host& host_;
   Expectations expect_;
   hostsim::Guid classId_;
-  bool expectModeler_;
+  std::optional<hostsim::ComponentExpectations> answers_;
   std::mt19937_64 random_;
   std::set<void*> kept_;     // allocations allowed to stay with the host
   bool memoryGone_ = false;  // clean-up released the module's memory service

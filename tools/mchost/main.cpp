@@ -149,6 +149,14 @@ int main(int argc, char** argv) {
                  "options)\n";
     return kExitUsage;
   }
+  if (options.child.empty()) {
+    try {
+      ResolveExpectations(options);
+    } catch (const std::invalid_argument& error) {
+      std::cerr << "mchost: " << error.what() << "\n";
+      return kExitUsage;
+    }
+  }
   if (!options.child.empty()) {
     PrepareChildProcess();
     ReportStackOnCrash();

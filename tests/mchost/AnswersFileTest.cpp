@@ -1,0 +1,107 @@
+// The author's expectations file: what a malformed or wrong file is told, where; and
+// that what is written reads back the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "hostsim/ComponentExpectations.h"
+#include "tools/mchost/Options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of `text` in a folder of this test's own.
+std::string FileWith(const std::string& name, const std::string& text) {
+  fs::path folder = fs::temp_directory_path() / "mchost-answers-file-test";
+  fs::create_directories(folder);
+  fs::path path = folder / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+std::string ErrorOf(const std::string& text) {
+  std::string path = FileWith("answers.json", text);
+  try {
+    hostsim::ReadExpectations(path);
+  } catch (const hostsim::ExpectationsError& error) {
+    std::string message = error.what();
+    return message.substr(path.size());
+  }
+  return "no error";
+}
+
+TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
+  const struct {
+    const char* text;
+    const char* message;  // what follows the path
+  } kCases[] = {
+      {"{\n  \"operations\": {\n    \"X::Y\": {\"value\": }\n", ":3:23: malformed JSON"},
+      {"", ":1:1: malformed JSON"},
+      {"{\"operations\": {\"X::Y\": {\"value\": \"a\"}}}",
+       ": at operations/X::Y/value: expected a whole number"},
+      {"{\"operations\": {\"X::Y\": {\"result\": \"kErrBogus\"}}}",
+       ": at operations/X::Y/result: expected a result code"},
+      {"{\"operations\": {\"X::Y\": {\"value\": 1, \"result\": 0}}}",
+       ": at operations/X::Y: expected one of"},
+      {"{\"operations\": {\"X::Y\": {\"throws\": {\"line\": 3}}}}",
+       ": at operations/X::Y/throws: expected the member \"code\""},
+      {"{\"interfaces\": {\"IID_IMCUnknown\": 1}}",
+       ": at interfaces/IID_IMCUnknown: expected true or false"},
+      {"{\"class\": \"18C73002\"}", ": at class: expected a class identifier"},
+      {"{\"answers\": {}}", ": at answers: expected \"class\", \"interfaces\" or \"operations\""},
+  };
+  for (const auto& c : kCases)
+    EXPECT_TRUE(ErrorOf(c.text).starts_with(c.message)) << ErrorOf(c.text);
+  EXPECT_EQ(ErrorOf("{}"), "no error");
+}
+
+TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
+  hostsim::ComponentExpectations written;
+  written.classId = hostsim::FromText("5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11");
+  written.interfaces = {{"IID_I3DExModule", true}, {"IID_IChangeListener", false}};
+  using Kind = hostsim::ExpectedAnswer::Kind;
+  written.operations = {
+      {"IExDataExchanger::GetResID", {Kind::kValue, -4242, std::nullopt}},
+      {"I3DExModule::Activate", {Kind::kResult, static_cast<int32_t>(0x80010005), std::nullopt}},
+      {"I3DExModule::Import", {Kind::kResult, 0x12345678, std::nullopt}},
+      {"I3DExModule::AddTools", {Kind::kReturns, 0, std::nullopt}},
+      {"I3DExModule::Hydrate", {Kind::kThrows, static_cast<int32_t>(0x80010005), 40}},
+      {"I3DExModule::Dehydrate", {Kind::kThrows, 1, std::nullopt}},
+  };
+  std::string text = hostsim::WriteExpectations(written);
+  EXPECT_NE(text.find("\"I3DExModule::Activate\": {\"result\":\"kErrFailed\"}"), std::string::npos)
+      << text;
+  hostsim::ComponentExpectations read = hostsim::ReadExpectations(FileWith("round.json", text));
+  EXPECT_TRUE(read.classId && *read.classId == *written.classId);
+  EXPECT_EQ(read.interfaces, written.interfaces);
+  EXPECT_EQ(read.operations, written.operations);
+}
+
+TEST(AnswersFileTest, TheClassComesFromTheFileAndMustAgreeWithTheCommandLine) {
+  std::string path =
+      FileWith("greeter.json", "{\"class\": \"5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11\"}");
+  mchost::Options options = mchost::ParseOptions({"--expect", path, "plugin.so"});
+  mchost::ResolveExpectations(options);
+  EXPECT_EQ(options.classId, "5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11");
+
+  options = mchost::ParseOptions(
+      {"--expect", path, "--class", "18C73002-9988-11CF-8B99-0020AF114785", "plugin.so"});
+  EXPECT_THROW(mchost::ResolveExpectations(options), std::invalid_argument);
+  options = mchost::ParseOptions({"--expect", FileWith("bad.json", "{"), "plugin.so"});
+  EXPECT_THROW(mchost::ResolveExpectations(options), std::invalid_argument);
+}
+
+// Expectations beside the plug-in, named after it, are found without --expect.
+TEST(AnswersFileTest, TheFileBesideThePluginIsFound) {
+  std::string path = FileWith("component.expect.json", "{\"operations\": {}}");
+  mchost::Options options =
+      mchost::ParseOptions({(fs::path(path).parent_path() / "component.so").string()});
+  mchost::ResolveExpectations(options);
+  EXPECT_EQ(options.expectFile, path);
+  EXPECT_EQ(options.classId, "");
+}
+
+}  // namespace
