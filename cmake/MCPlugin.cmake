@@ -7,7 +7,7 @@
 #   MC_PLUGIN_EXPORTS        ELF: the linker version script listing what a plug-in exports
 #   MC_MCHOST                the mchost executable target (mchost, MC::mchost)
 
-# mc_add_plugin(TARGET SOURCES ... [EXPORTS MAP]): a plug-in as the host loads it: a
+# mc_add_plugin(TARGET SOURCES ... [EXPORTS MAP] [EXPECT FILE]): a plug-in as the host loads it: a
 # shared library without the "lib" prefix that holds the whole framework (every entry
 # point, constant and load-time object) and exports only the four entry points (and, on
 # ELF, TMCException's type information, or what the version script MAP lists). On
@@ -15,14 +15,18 @@
 # the host, the handler of calls of abstract operations and the manifest. The sources
 # supply the plug-in's components and its class table, MakeCOMObject. A symbol that
 # nothing defines (a misspelt or wrongly typed MakeCOMObject) fails the link, naming it.
+# EXPECT: the component's expectations file, see mc_plugin_expectations.
 function(mc_add_plugin target)
-  cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORTS;EXPECT" "SOURCES" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   mc_link_framework(${target})
+  if(ARG_EXPECT)
+    mc_plugin_expectations(${target} ${ARG_EXPECT})
+  endif()
   if(WIN32)
     # The entry points are marked for export in the framework; nothing else is.
     return()
@@ -33,6 +37,16 @@ function(mc_add_plugin target)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${ARG_EXPORTS})
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${ARG_EXPORTS}" "LINKER:--no-undefined")
+endfunction()
+
+# mc_plugin_expectations(TARGET FILE): copies the expectations file FILE (what the
+# component must answer, as mchost --write-expect writes it) beside the plug-in TARGET on
+# every build, named after it (PLUGIN.expect.json), where mchost reads it by default.
+function(mc_plugin_expectations target file)
+  get_filename_component(file ${file} ABSOLUTE)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file}
+      $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.expect.json)
 endfunction()
 
 # mc_link_framework(TARGET): links the whole framework into the plug-in TARGET, and on
@@ -52,8 +66,9 @@ function(mc_link_framework target)
   set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${libraries}")
 endfunction()
 
-# The scenarios mchost runs, in its order (a test holds this list to mchost's own).
-set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive)
+# The scenarios mchost runs, in its order, a family of them ("faulty-host:...") by the
+# family's name (a test holds this list to mchost's own).
+set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive faulty-host)
 
 # mchost_add_test(TARGET [NAME TEST] [ARGS ...]): CTest tests that validate the plug-in
 # TARGET with mchost, passing ARGS (e.g. --class for a component class of its own): one

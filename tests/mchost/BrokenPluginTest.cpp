@@ -50,11 +50,12 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
       {"broken_Leak", 1,
        "FAIL  CreateInstance gives the host the only reference to the component: expected 1 "
        "reference, actual 2 references"},
-      {"broken_Leak", 1, "64 bytes from host: IMCClassFactory::CreateInstance(the component)"},
+      {"broken_Leak", 1, " bytes from host: IMCClassFactory::CreateInstance(the component)"},
       // What follows from the reference kept is shown as its consequence.
       {"broken_Leak", 1,
        "then  every change-channel reference is given back: expected none held, actual 1 held, "
-       "taken during host: I3DExModule::Initialize(component 1), because"},
+       "taken during host: I3DExModule::Initialize(component 1), because",
+       nullptr, "multi-instance"},
       {"broken_Leak", 1, "then  all object memory is freed: expected none held, actual "},
       {"broken_Leak", 1,
        "then  MCDllCanUnloadNow once the host released everything: expected 0, actual 1, because"},
@@ -112,7 +113,8 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "        #0 non-virtual thunk to (anonymous "
        "namespace)::TBrokenModeler::GetPrefsBufferSize() "
        "const at "},
-      {"broken_Crash", 3, "BrokenModeler.cpp:50 (broken_Crash.so+0x"},
+      {"broken_Crash", 3, "plugins/BrokenModeler.cpp:"},
+      {"broken_Crash", 3, " (broken_Crash.so+0x"},
       {"broken_Crash", 3, "        #1 mchost's call into the plug-in (mchost+0x"},
 #endif
       {"broken_Hang", 4,

@@ -50,6 +50,13 @@ std::vector<std::string> CheckLines(const ChildResult& result) {
   return checks;
 }
 
+// The scenarios a text run played: the lines that head them, "[name]".
+long ScenarioCount(const ChildResult& result) {
+  return std::count_if(result.lines.begin(), result.lines.end(), [](const std::string& line) {
+    return line.starts_with("[") && line.ends_with("]");
+  });
+}
+
 TEST(MchostRunTest, ThePluginPassesEveryCheck) {
   ChildResult result = Mchost({});
   EXPECT_EQ(result.end, ChildResult::End::kExited);
@@ -139,7 +146,7 @@ TEST(MchostRunTest, JunitHasASuitePerScenarioAndACasePerCheck) {
       return line.find(text) != std::string::npos;
     });
   };
-  EXPECT_EQ(count(junit, "<testsuite "), 4);
+  EXPECT_EQ(count(junit, "<testsuite "), ScenarioCount(text));
   EXPECT_EQ(count(junit, "<testcase "), static_cast<long>(CheckLines(text).size()));
   EXPECT_EQ(count(junit, "<failure "), 0);
   EXPECT_EQ(junit.lines.back(), "</testsuites>");
@@ -152,14 +159,15 @@ TEST(MchostRunTest, ReportWritesOnePageWithADiagramPerScenario) {
   const std::string page = "mchost-run-test-report.html";
   ChildResult result = Mchost({"--report", page});
   EXPECT_EQ(result.code, 0);
+  const long scenarios = ScenarioCount(result);
   std::ifstream file(page, std::ios::binary);
   std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>")) << html.substr(0, 40);
-  size_t diagrams = 0;
+  long diagrams = 0;
   for (size_t at = html.find("<svg class=\"sequence\""); at != std::string::npos;
        at = html.find("<svg class=\"sequence\"", at + 1))
     ++diagrams;
-  EXPECT_EQ(diagrams, 4u);
+  EXPECT_EQ(diagrams, scenarios);
   EXPECT_EQ(html.find("<script src"), std::string::npos);
   file.close();
   std::remove(page.c_str());
@@ -200,10 +208,13 @@ TEST(MchostRunTest, ChecksAreListedAndSelectedByTheirIds) {
 // mchost_add_test makes a CTest test per scenario from the package's list of them, which
 // must be mchost's own.
 TEST(MchostRunTest, ThePackageNamesMchostsScenarios) {
-  std::string names;
+  std::string names, last;
   for (const std::string& line : Mchost({}).lines)
-    if (line.starts_with("[") && line.ends_with("]"))
-      names += (names.empty() ? "" : ",") + line.substr(1, line.size() - 2);
+    if (line.starts_with("[") && line.ends_with("]")) {
+      std::string name = line.substr(1, std::min(line.find(':'), line.size() - 1) - 1);
+      if (name != last) names += (names.empty() ? "" : ",") + name;
+      last = name;
+    }
   EXPECT_EQ(names, MCHOST_SCENARIOS);
 }
 

@@ -14,7 +14,7 @@ TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
   const Event events[] = {Event::Call(3, "IShMemoryUtilities", "AllocateBlock", awkward),
                           Event::Check(true, awkward, "0x00000000", "x"),
                           Event::Check(false, "", "", ""),
-                          Event::Check(false, "follows", "0", "1", awkward),
+                          Event::Check(false, "follows", "0", "1", awkward, awkward),
                           Event::Note(awkward),
                           Event::Unbound("MCDllInit missing"),
                           Event::Done(),
@@ -30,6 +30,7 @@ TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
     EXPECT_EQ(back->detail, event.detail);
     EXPECT_EQ(back->what, event.what);
     EXPECT_EQ(back->actual, event.actual);
+    EXPECT_EQ(back->group, event.group);
     EXPECT_EQ(back->cause, event.cause);
     EXPECT_EQ(back->text, event.text);
     EXPECT_EQ(back->module, event.module);

@@ -113,8 +113,9 @@ TEST(ReportTest, PrintsChecksTraceAndVerdict) {
 // as a fault of its own; the earlier one still decides the exit status.
 TEST(ReportTest, AConsequenceNamesItsCauseAndIsNotCounted) {
   Options options;
-  Report report(options, "plugin.so", 0, false);
-  const Event consequence = Event::Check(false, "memory is freed", "none", "64 bytes", "fails");
+  Report report(options, {.plugin = "plugin.so"}, false);
+  const Event consequence =
+      Event::Check(false, "memory is freed", "none", "64 bytes", "accounts", "fails");
   report.Add(ScenarioReport::FromChild(
       "conversation", 1, 0,
       Child(ChildResult::End::kExited, 0, {kFail, consequence, Event::Done()}), 50));

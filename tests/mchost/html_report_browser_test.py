@@ -91,6 +91,7 @@ return {
   diagrams: document.querySelectorAll('svg.sequence').length,
   arrows: document.querySelectorAll('svg.sequence g.call line[marker-end]').length,
   redMarks: document.querySelectorAll('svg.sequence g.check.failed').length,
+  amberMarks: document.querySelectorAll('svg.sequence g.check.consequence').length,
   links: document.querySelectorAll('#failures a').length,
   external: document.querySelectorAll('[src], link[href]').length,
   rendered: Array.from(document.querySelectorAll('svg.sequence'))
@@ -111,8 +112,10 @@ return mark.matches(':target') && box.top >= 0 && box.bottom <= window.innerHeig
 
 def expected_counts(report):
     calls = sum(len(s["trace"]) for s in report["scenarios"])
+    consequences = sum("because" in c for s in report["scenarios"] for c in s["checks"])
     return {"diagrams": len(report["scenarios"]), "arrows": calls,
-            "redMarks": report["failed"], "links": report["failed"], "external": 0,
+            "redMarks": report["failed"], "amberMarks": consequences,
+            "links": report["failed"], "external": 0,
             "rendered": True}
 
 

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from junitparser import Error, Failure, JUnitXml
+from junitparser import Error, Failure, JUnitXml, Skipped
 
 
 TIMEOUT_MS = "60000"
@@ -55,13 +55,19 @@ def check(mchost, plugin):
                 continue
             kind = Error if stopped and index == len(checks) - 1 else Failure
             message = f"expected {item['expected']}, actual {item['actual']}"
+            if "because" in item:
+                # A consequence of an earlier failure: counted once, with that one.
+                kind = Skipped
+                message += f", because \"{item['because']}\" failed"
             if len(results) != 1 or not isinstance(results[0], kind):
                 problems.append(f"{suite.name}: {case.name!r} reads as {results}, not {kind.__name__}")
             elif results[0].message != message:
                 problems.append(f"{suite.name}: message {results[0].message!r}, not {message!r}")
-        failures = sum(not c["ok"] for c in checks) - (1 if stopped else 0)
-        if suite.failures != failures or suite.errors != (1 if stopped else 0):
-            problems.append(f"{suite.name}: counts {suite.failures} failures, {suite.errors} errors")
+        failures = sum(not c["ok"] and "because" not in c for c in checks) - (1 if stopped else 0)
+        skipped = sum("because" in c for c in checks)
+        if (suite.failures, suite.errors, suite.skipped) != (failures, 1 if stopped else 0, skipped):
+            problems.append(f"{suite.name}: counts {suite.failures} failures, {suite.errors} errors, "
+                            f"{suite.skipped} skipped")
     return problems
 
 

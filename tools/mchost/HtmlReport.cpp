@@ -27,6 +27,8 @@ svg.sequence text { font: 11px ui-monospace, monospace; paint-order: stroke;
 .check.failed { scroll-margin: 30vh 0 0 0; }
 .check.failed:target text { font-size: 13px; }
 .check.failed:target path { stroke-width: 4; }
+.check.consequence path { stroke: #bf8700; stroke-width: 2.5; }
+.check.consequence text { fill: #9a6700; }
 .note text { fill: #656d76; font-style: italic; }
 .block { fill: #54aeff; } .block.leaked { fill: #cf222e; }
 #arrow path { fill: #424a53; }
@@ -74,7 +76,7 @@ std::string HtmlPage(const Report& report) {
     for (const Event& event : scenario.events) {
       if (event.kind != Event::Kind::kCheck) continue;
       ++checks;
-      if (event.ok) continue;
+      if (!event.Failed()) continue;
       failures += "<li><a href=\"#" + FailureAnchor(prefix, failed) + "\">[" + Escaped(title) +
                   "] " + Escaped(event.what) + ": expected " + Escaped(event.expected) +
                   ", actual " + Escaped(event.actual) + "</a>" +

@@ -20,12 +20,17 @@ std::string Properties(const RunHead& head, const ScenarioReport& scenario) {
 }
 
 // The case of one check. The check that stands for a crash or hang is an error, with the
-// stack where the plug-in stopped.
+// stack where the plug-in stopped; a failure that follows from an earlier one is skipped,
+// naming that one, so that a CI server counts each fault once, as mchost does.
 std::string TestCase(const ScenarioReport& scenario, const Event& check, bool outcome) {
   std::string head = "    <testcase" + Attribute("classname", "mchost." + scenario.name) +
                      Attribute("name", check.what) + Attribute("time", "0");
   if (check.ok) return head + "/>\n";
   std::string message = "expected " + check.expected + ", actual " + check.actual;
+  if (!check.cause.empty())
+    return head + ">\n      <skipped" +
+           Attribute("message", message + ", because \"" + check.cause + "\" failed") +
+           "/>\n    </testcase>\n";
   std::string body = message;
   const char* element = "failure";
   const char* type = "check";
@@ -43,10 +48,10 @@ std::string TestCase(const ScenarioReport& scenario, const Event& check, bool ou
 
 std::string JunitXml(const Report& report) {
   std::string suites;
-  int tests = 0, failures = 0, errors = 0;
+  int tests = 0, failures = 0, errors = 0, skipped = 0;
   for (const ScenarioReport& scenario : report.Scenarios()) {
     const Event* stop = scenario.StopCheck();
-    int suiteTests = 0, suiteFailures = 0, suiteErrors = 0;
+    int suiteTests = 0, suiteFailures = 0, suiteErrors = 0, suiteSkipped = 0;
     std::string cases, out;
     for (const Event& event : scenario.events) {
       if (event.kind == Event::Kind::kNote || event.kind == Event::Kind::kUnbound)
@@ -54,7 +59,8 @@ std::string JunitXml(const Report& report) {
       if (event.kind != Event::Kind::kCheck) continue;
       bool outcome = &event == stop;
       ++suiteTests;
-      suiteFailures += !event.ok && !outcome;
+      suiteFailures += event.Failed() && !outcome;
+      suiteSkipped += !event.ok && !event.cause.empty();
       suiteErrors += outcome;
       cases += TestCase(scenario, event, outcome);
     }
@@ -62,17 +68,19 @@ std::string JunitXml(const Report& report) {
     suites += "  <testsuite" + Attribute("name", report.Title(scenario)) +
               Attribute("tests", std::to_string(suiteTests)) +
               Attribute("failures", std::to_string(suiteFailures)) +
-              Attribute("errors", std::to_string(suiteErrors)) + Attribute("skipped", "0") +
+              Attribute("errors", std::to_string(suiteErrors)) + Attribute("skipped", std::to_string(suiteSkipped)) +
               Attribute("time", "0") + ">\n" + Properties(report.Head(), scenario) + cases +
               "  </testsuite>\n";
     tests += suiteTests;
     failures += suiteFailures;
     errors += suiteErrors;
+    skipped += suiteSkipped;
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "mchost") +
          Attribute("tests", std::to_string(tests)) +
          Attribute("failures", std::to_string(failures)) +
-         Attribute("errors", std::to_string(errors)) + Attribute("time", "0") + ">\n" + suites +
+         Attribute("errors", std::to_string(errors)) +
+         Attribute("skipped", std::to_string(skipped)) + Attribute("time", "0") + ">\n" + suites +
          "</testsuites>\n";
 }
 

@@ -27,7 +27,8 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         verdict, the failures and each scenario's conversation drawn
                         as a sequence diagram
   --scenario NAME       run only this scenario (repeatable): load, conversation,
-                        multi-instance, cleanup-while-alive
+                        multi-instance, cleanup-while-alive, faulty-host (each
+                        faulty host, or one by its name, e.g. faulty-host:null-shell)
   --list                list the ids of the checks made on PLUGIN, "scenario.group.check"
   --only PATTERN        report only the checks whose id matches the glob PATTERN
                         (repeatable; * any run of characters, ? any one)

@@ -210,7 +210,7 @@ std::string Report::FailureBlock() const {
   std::vector<std::string> ids, names;
   for (const ScenarioReport& scenario : scenarios_)
     for (const Event& event : scenario.events) {
-      if (event.kind != Event::Kind::kCheck || event.ok) continue;
+      if (!event.Failed()) continue;
       lines += "  " + Paint("31;1", event.id) + ": expected " + event.expected + ", actual " +
                event.actual + "\n";
       if (std::find(ids.begin(), ids.end(), event.id) == ids.end()) ids.push_back(event.id);

@@ -50,8 +50,9 @@ std::string Number(int value) {
 std::string Label(const Row& row) {
   if (row.kind != Row::Kind::kCheck) return row.text;
   const Event& check = *row.event;
-  return check.ok ? check.what + ": " + check.actual
-                  : check.what + ": expected " + check.expected + ", actual " + check.actual;
+  if (check.ok) return check.what + ": " + check.actual;
+  std::string label = check.what + ": expected " + check.expected + ", actual " + check.actual;
+  return check.cause.empty() ? label : label + ", because \"" + check.cause + "\" failed";
 }
 
 class Diagram {
@@ -195,8 +196,13 @@ class Diagram {
           return "<g class=\"check ok\"><circle cx=\"" + Number(host) + "\" cy=\"" + Number(y - 4) +
                  "\" r=\"4\"/><text x=\"" + Number(host + 8) + "\" y=\"" + Number(y) + "\">" +
                  MarkupEscaped(Label(row)) + "</text></g>\n";
-        std::string id = FailureAnchor(prefix_, failures++);
-        return "<g class=\"check failed\" id=\"" + id + "\"><path d=\"M" + Number(host - 4) + " " +
+        // A failure that follows from an earlier one is drawn apart, in amber, and is not
+        // one of the failures listed and linked.
+        std::string group = check.Failed()
+                                ? "<g class=\"check failed\" id=\"" +
+                                      FailureAnchor(prefix_, failures++) + "\">"
+                                : std::string("<g class=\"check consequence\">");
+        return group + "<path d=\"M" + Number(host - 4) + " " +
                Number(y - 8) + "l8 8m0 -8l-8 8\"/><text x=\"" + Number(host + 8) + "\" y=\"" +
                Number(y) + "\">" + MarkupEscaped(Label(row)) + "</text></g>\n";
       }

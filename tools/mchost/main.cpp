@@ -39,8 +39,9 @@ std::vector<Scenario> Selected(const Options& options) {
   std::vector<Scenario> selected;
   for (const std::string& name : options.scenarios) {
     bool found = false;
+    // A family's name ("faulty-host") selects each of its scenarios ("faulty-host:...").
     for (const Scenario& scenario : AllScenarios())
-      if (name == scenario.name) {
+      if (name == scenario.name || scenario.name.starts_with(name + ":")) {
         selected.push_back(scenario);
         found = true;
       }

@@ -1,17 +1,8 @@
 // The framework's class factory, copied with one change: LockServer counts locks as
 // references, so that a lock the host takes and never gives back keeps the factory.
 // Linked in place of the framework's own.
-#include "MCCore/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "abi/Identifiers.h"
-
-MCErr TBasicObjectFactory::QueryInterface(const MCGUID& iid, void** result) {
-  if (iid == IID_IMCClassFactory) return AnswerInterface<IMCClassFactory>(result, this);
-  return TBasicUnknown::QueryInterface(iid, result);
-}
-
-uint32_t TBasicObjectFactory::Release() {
-  return ReleaseAs(this);
-}
 
 MCErr TBasicObjectFactory::CreateInstance(IMCUnknown* outer, const MCGUID& iid, void** result) {
   if (!result) return kErrNoInterface;
