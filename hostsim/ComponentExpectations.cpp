@@ -60,7 +60,9 @@ class Reader {
       Fail(at,
            "expected one of {\"value\": N}, {\"result\": CODE}, {\"returns\": true}, "
            "{\"throws\": {\"code\": CODE, \"line\": N}}");
-    const auto& [key, content] = *value.items().begin();
+    const auto only = value.begin();
+    const std::string key = only.key();
+    const Json& content = only.value();
     std::string here = at + "/" + key;
     ExpectedAnswer answer;
     if (key == "value") {

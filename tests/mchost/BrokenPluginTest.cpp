@@ -83,8 +83,10 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
        "references held: 0, actual told: 1; references held: 0"},
       {"broken_UncheckedDestroy", 3,
-       "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual "
-       "signal 11 (Segmentation fault) during host: I3DExModule::Destroy(the component)",
+       "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual ",
+       nullptr, "faulty-host:no-change-channel"},
+      // A sanitizer build stops the plug-in at the bad call with an exit of its own.
+      {"broken_UncheckedDestroy", 3, " during host: I3DExModule::Destroy(the component)",
        nullptr, "faulty-host:no-change-channel"},
       {"broken_ReleaseOrder", 1,
        "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
