@@ -60,5 +60,22 @@ if(WINDOWS)
 endif()
 
 step(${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure)
+
+# The project's mchost test holds the component to the expectations beside the plug-in:
+# one answer changed there fails it, naming the answer.
+set(expectations ${WORK_DIR}/build/${PLUGIN}.expect.json)
+file(READ ${expectations} right)
+string(REGEX REPLACE "(\"IExDataExchanger::GetResID\": {\"value\":)[0-9]+" "\\14242" wrong
+  "${right}")
+if(wrong STREQUAL right)
+  message(FATAL_ERROR "${expectations} says nothing of GetResID's value")
+endif()
+file(WRITE ${expectations} "${wrong}")
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure
+  -R "[.]conversation$" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(WRITE ${expectations} "${right}")
+if(result EQUAL 0 OR NOT output MATCHES "FAIL  IExDataExchanger::GetResID: expected 4242, actual")
+  message(FATAL_ERROR "a wrong expectation passed the mchost test (${result}):\n${output}")
+endif()
 message(STATUS "the author's plug-in builds on the installed package, exports what the "
   "host binds and passes mchost")

@@ -74,13 +74,16 @@ std::optional<hostsim::ExpectedAnswer> RunOperation(Host& host, const Operation&
   }
   bool withLine = expected->line.has_value();
   // What the module did with the host's out-parameters and records counts only when it
-  // answered; a TMCException leaves them as they were.
+  // answered; a TMCException leaves them as they were. The calls into the host count
+  // where the contract fixes them (giving back what an out-parameter held); elsewhere
+  // they are the component's own business.
   bool answeredNormally = expected->kind != Kind::kThrows;
+  std::string fixedCalls = outcome.expectedCalls.empty() ? std::string() : calls;
   std::string want =
       AnswerText(*expected, withLine) +
       (answeredNormally ? outcome.expectedDetails + CallsText(outcome.expectedCalls) : calls);
-  std::string actual =
-      AnswerText(*answered, withLine) + (answeredNormally ? outcome.details + calls : calls);
+  std::string actual = AnswerText(*answered, withLine) +
+                       (answeredNormally ? outcome.details + fixedCalls : calls);
   host.Report().Check(want == actual, operation.name, want, actual);
   return answered;
 }

@@ -1,8 +1,9 @@
 // The operations of a module component that answer without changing its life state.
 // Each gives an answer of one kind (a value, a result code, or nothing), which the
 // component's expectations name, and may show the host more: what it did with an
-// out-parameter or the host's record, and the calls it made into the host. That part
-// the framework's contract fixes for every component.
+// out-parameter or the host's record, and the calls it made into the host. The framework's
+// contract fixes that part for every component: the out-parameters and records always,
+// the calls where it names them.
 #pragma once
 
 #include <functional>
