@@ -90,6 +90,7 @@ COUNTS = """
 return {
   diagrams: document.querySelectorAll('svg.sequence').length,
   arrows: document.querySelectorAll('svg.sequence g.call line[marker-end]').length,
+  answers: document.querySelectorAll('svg.sequence g.answer line[marker-end]').length,
   redMarks: document.querySelectorAll('svg.sequence g.check.failed').length,
   amberMarks: document.querySelectorAll('svg.sequence g.check.consequence').length,
   links: document.querySelectorAll('#failures a').length,
@@ -111,9 +112,10 @@ return mark.matches(':target') && box.top >= 0 && box.bottom <= window.innerHeig
 
 
 def expected_counts(report):
-    calls = sum(len(s["trace"]) for s in report["scenarios"])
+    calls = sum("depth" in t for s in report["scenarios"] for t in s["trace"])
+    answers = sum("answer" in t for s in report["scenarios"] for t in s["trace"])
     consequences = sum("because" in c for s in report["scenarios"] for c in s["checks"])
-    return {"diagrams": len(report["scenarios"]), "arrows": calls,
+    return {"diagrams": len(report["scenarios"]), "arrows": calls, "answers": answers,
             "redMarks": report["failed"], "amberMarks": consequences,
             "links": report["failed"], "external": 0,
             "rendered": True}

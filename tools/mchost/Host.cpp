@@ -17,6 +17,24 @@ std::string Describe(const hostsim::CallRecord& call) {
 
 }  // namespace
 
+std::string AnswerText(const hostsim::CallAnswer& answer) {
+  using Kind = hostsim::CallAnswer::Kind;
+  if (answer.thrown) return "threw " + DescribeException(*answer.thrown);
+  switch (answer.kind) {
+    case Kind::kNothing:
+      return "returned";
+    case Kind::kPointer:
+      return answer.value ? "a pointer" : "null";
+    case Kind::kCode:
+      // A result code by its name; a positive answer is more often a value than a code.
+      if (answer.value <= 0) return DescribeCode(static_cast<int32_t>(answer.value));
+      break;
+    case Kind::kNumber:
+      break;
+  }
+  return std::to_string(answer.value);
+}
+
 std::string DescribeException(const CaughtException& caught) {
   switch (caught.kind) {
     case CaughtException::Kind::kModule: {
@@ -51,6 +69,9 @@ Host::Host(const Options& options, Reporter& report) : options_(options), report
   // Counted from the first allocation of the run.
   if (faults.failAllocation) Memory().FailAllocation(faults.failAllocation);
   harness_.SetBeforeCall([this] { report_.FlushCalls(); });
+  harness_.SetAnswerObserver([this](const hostsim::CallAnswer& answer) {
+    report_.Answer(AnswerText(answer));
+  });
   // No host can handle an exception it does not know: wherever one crosses, that is a
   // failure of its own, whatever the call was expected to answer.
   harness_.SetExceptionObserver([this](const std::string& what, const CaughtException& caught) {

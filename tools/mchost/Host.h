@@ -32,6 +32,9 @@ std::string NumberText(const Answer<T>& answer) {
   return answer.Threw() ? "threw " + DescribeException(*answer.thrown)
                         : std::to_string(answer.value);
 }
+// Text of what any host call gave back, as the trace and the diagram show it: "returned",
+// "null", a result code (0 or an error) as CodeText shows it, a number in decimal.
+std::string AnswerText(const hostsim::CallAnswer& answer);
 
 class Host {
  public:

@@ -21,6 +21,7 @@ svg.sequence text { font: 11px ui-monospace, monospace; paint-order: stroke;
 .lifeline line { stroke: #8c959f; stroke-dasharray: 4 3; }
 .lifeline text { font-weight: bold; text-anchor: middle; }
 .call line { stroke: #424a53; }
+.answer line { stroke: #57606a; stroke-dasharray: 5 3; } .answer text { fill: #57606a; }
 .check.ok circle { fill: #1a7f37; }
 .check.failed path { stroke: #cf222e; stroke-width: 2.5; }
 .check.failed text { fill: #cf222e; font-weight: bold; }

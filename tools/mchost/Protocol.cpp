@@ -56,6 +56,8 @@ const char* KindName(Event::Kind kind) {
       return "done";
     case Event::Kind::kFrame:
       return "frame";
+    case Event::Kind::kAnswer:
+      return "answer";
   }
   return "";
 }
@@ -100,6 +102,10 @@ Event Event::Frame(std::string module, uint64_t offset, bool returnAddress) {
           .returnAddress = returnAddress};
 }
 
+Event Event::Answer(std::string text) {
+  return {.kind = Kind::kAnswer, .text = std::move(text)};
+}
+
 std::string Encode(const Event& event) {
   std::vector<std::string> fields;
   switch (event.kind) {
@@ -112,6 +118,7 @@ std::string Encode(const Event& event) {
       break;
     case Event::Kind::kNote:
     case Event::Kind::kUnbound:
+    case Event::Kind::kAnswer:
       fields = {event.text};
       break;
     case Event::Kind::kDone:
@@ -147,6 +154,7 @@ std::optional<Event> Decode(const std::string& line) {
   if (kind == "note" && has(1)) return Event::Note(fields[2]);
   if (kind == "unbound" && has(1)) return Event::Unbound(fields[2]);
   if (kind == "done" && has(0)) return Event::Done();
+  if (kind == "answer" && has(1)) return Event::Answer(fields[2]);
   if (kind == "frame" && has(3)) {
     try {
       return Event::Frame(fields[2], std::stoull(fields[3], nullptr, 16), fields[4] == "1");

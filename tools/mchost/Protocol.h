@@ -19,6 +19,7 @@ struct Event {
     kUnbound,  // the plug-in could not be loaded or bound: text
     kDone,     // the scenario ran to its end
     kFrame,    // a frame of a crashed or hung child's stack: module, offset, returnAddress
+    kAnswer,   // what the last host call into the module gave back: text
   };
   Kind kind = Kind::kNote;
   int depth = 0;
@@ -29,7 +30,7 @@ struct Event {
   std::string id{};                             // kCheck: given by mchost, see CheckId
   // kCheck: of a failure that follows from an earlier one, that earlier check's `what`.
   std::string cause{};
-  std::string text{};                           // kNote, kUnbound
+  std::string text{};                           // kNote, kUnbound, kAnswer
   std::string module{};                         // kFrame: the module's path as loaded
   uint64_t offset = 0;                          // kFrame: the address within the module
   bool returnAddress = false;                   // kFrame: an address after a call
@@ -43,6 +44,7 @@ struct Event {
   static Event Unbound(std::string text);
   static Event Done();
   static Event Frame(std::string module, uint64_t offset, bool returnAddress);
+  static Event Answer(std::string text);
 };
 
 // One line, without its line feed.

@@ -181,6 +181,9 @@ std::string Report::Text(const ScenarioReport& scenario) const {
       case Event::Kind::kNote:
         text += "  " + Paint("33", "note") + "  " + event.text + "\n";
         break;
+      case Event::Kind::kAnswer:
+        if (options_.trace) text += Paint("2", "        <- " + event.text) + "\n";
+        break;
       case Event::Kind::kUnbound:
         text += "  " + Paint("31;1", "not bound") + "  " + event.text + "\n";
         break;
@@ -254,6 +257,8 @@ std::string Report::Json() const {
                           ",\"object\":" + JsonString(event.object) +
                           ",\"operation\":" + JsonString(event.operation) +
                           ",\"detail\":" + JsonString(event.detail) + "}");
+      else if (event.kind == Event::Kind::kAnswer && options_.trace)
+        append(calls, "{\"answer\":" + JsonString(event.text) + "}");
       else if (event.kind == Event::Kind::kNote || event.kind == Event::Kind::kUnbound)
         append(notes, JsonString(event.text));
     }

@@ -36,6 +36,11 @@ void Reporter::Note(const std::string& text) {
   Write(Event::Note(text));
 }
 
+void Reporter::Answer(const std::string& text) {
+  FlushCalls();
+  Write(Event::Answer(text));
+}
+
 void Reporter::Unbound(const std::string& text) {
   FlushCalls();
   Write(Event::Unbound(text));

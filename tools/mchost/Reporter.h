@@ -27,6 +27,8 @@ class Reporter {
   // "component"): the middle of their ids.
   void Group(std::string group) { group_ = std::move(group); }
   void Note(const std::string& text);
+  // What the host call just made gave back ("0x00000000 (no error)", "returned").
+  void Answer(const std::string& text);
   void Unbound(const std::string& text);
   void Done();
 

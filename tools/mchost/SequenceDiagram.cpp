@@ -36,7 +36,7 @@ std::string ModuleSide(const Event& hostCall) {
 }
 
 struct Row {
-  enum class Kind { kCall, kCheck, kNote } kind;
+  enum class Kind { kCall, kAnswer, kCheck, kNote } kind;
   std::string from, to;  // kCall: lifelines
   std::string text;
   const Event* event;
@@ -65,8 +65,8 @@ class Diagram {
     // Wide enough for the lifelines and for the longest label.
     int width = kMargin + static_cast<int>(order_.size()) * kColumn;
     for (const Row& row : rows_) {
-      int start =
-          row.kind == Row::Kind::kCall ? std::min(x_.at(row.from), x_.at(row.to)) : x_.at(kHost);
+      bool arrow = row.kind == Row::Kind::kCall || row.kind == Row::Kind::kAnswer;
+      int start = arrow ? std::min(x_.at(row.from), x_.at(row.to)) : x_.at(kHost);
       width = std::max(width, start + 8 + kCharWidth * static_cast<int>(Label(row).size()));
     }
     int height = kHeadHeight + static_cast<int>(rows_.size()) * kRow + kRow;
@@ -101,6 +101,9 @@ class Diagram {
             rows_.push_back({Row::Kind::kCall, active, event.object, text, &event});
             if (event.object == kMemory) Track(event, rows_.size() - 1);
           }
+          break;
+        case Event::Kind::kAnswer:
+          rows_.push_back({Row::Kind::kAnswer, active, kHost, event.text, &event});
           break;
         case Event::Kind::kCheck:
           rows_.push_back({Row::Kind::kCheck, kHost, kHost, event.what, &event});
@@ -181,11 +184,15 @@ class Diagram {
   std::string RowSvg(const Row& row, int y, size_t& failures) const {
     int host = x_.at(kHost);
     switch (row.kind) {
-      case Row::Kind::kCall: {
+      case Row::Kind::kCall:
+      case Row::Kind::kAnswer: {
+        // A call is a solid arrow to the object called; an answer a dashed one back.
         int from = x_.at(row.from);
         int to = x_.at(row.to);
         int left = std::min(from, to);
-        return "<g class=\"call\"><line x1=\"" + Number(from) + "\" y1=\"" + Number(y) +
+        const char* group = row.kind == Row::Kind::kCall ? "call" : "answer";
+        return "<g class=\"" + std::string(group) + "\"><line x1=\"" + Number(from) +
+               "\" y1=\"" + Number(y) +
                "\" x2=\"" + Number(to) + "\" y2=\"" + Number(y) +
                "\" marker-end=\"url(#arrow)\"/><text x=\"" + Number(left + 4) + "\" y=\"" +
                Number(y - 3) + "\">" + MarkupEscaped(Label(row)) + "</text></g>\n";
