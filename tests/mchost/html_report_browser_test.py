@@ -2,12 +2,14 @@
 """mchost's HTML report in a real browser: Debian's Chromium, headless, driven through
 chromedriver's WebDriver protocol. For each plug-in it writes the page of a run and
 checks, from the rendered page: no script error, one diagram per scenario, as many
-arrows as calls traced and as many red marks as FAILs (both counted in mchost's JSON
-report of the same run), the page small enough to open at once, and a click on each
+arrows as calls traced, as many dashed arrows back as answers, as many red marks as FAILs
+and amber ones as their consequences (all counted in mchost's JSON report of the same run), the page small enough to open at once, and a click on each
 failure in the list brings its mark into view.
 
-usage: html_report_browser_test.py [--screenshot PNG] [--timeout-ms MS] MCHOST PLUGIN...
-(--screenshot keeps a picture of the last plug-in's page, scrolled to its first failure)
+usage: html_report_browser_test.py [--screenshot PNG] [--timeout-ms MS] [--tamper] MCHOST PLUGIN...
+(--screenshot keeps a picture of the last plug-in's page, scrolled to its first failure;
+--tamper draws the page's first failed check as passed before it is opened: the test must
+then find the page wrong, which shows that it can fail)
 """
 import base64
 import json
@@ -121,7 +123,7 @@ def expected_counts(report):
             "rendered": True}
 
 
-def check(browser, mchost, plugin, timeout_ms, screenshot):
+def check(browser, mchost, plugin, timeout_ms, screenshot, tamper):
     problems = []
     with tempfile.TemporaryDirectory() as folder:
         page = os.path.join(folder, "report.html")
@@ -129,6 +131,11 @@ def check(browser, mchost, plugin, timeout_ms, screenshot):
                                "--report", page, plugin], capture_output=True, text=True,
                               check=False)
         report = json.loads(done.stdout)
+        if tamper:
+            with open(page, encoding="utf-8") as file:
+                html = file.read()
+            with open(page, "w", encoding="utf-8") as file:
+                file.write(html.replace('class="check failed"', 'class="check ok"', 1))
         size = os.path.getsize(page)
         if size > MAX_PAGE_BYTES:
             problems.append(f"the page has {size} bytes")
@@ -150,8 +157,11 @@ def check(browser, mchost, plugin, timeout_ms, screenshot):
 
 def main():
     arguments = sys.argv[1:]
-    screenshot, timeout_ms = None, "60000"
-    while arguments[:1] in (["--screenshot"], ["--timeout-ms"]):
+    screenshot, timeout_ms, tamper = None, "60000", False
+    while arguments[:1] in (["--screenshot"], ["--timeout-ms"], ["--tamper"]):
+        if arguments[0] == "--tamper":
+            tamper, arguments = True, arguments[1:]
+            continue
         if arguments[0] == "--screenshot":
             screenshot = arguments[1]
         else:
@@ -163,7 +173,8 @@ def main():
     try:
         for index, plugin in enumerate(plugins):
             last = index == len(plugins) - 1
-            problems = check(browser, mchost, plugin, timeout_ms, screenshot if last else None)
+            problems = check(browser, mchost, plugin, timeout_ms, screenshot if last else None,
+                             tamper)
             print(f"{plugin}: {'rendered as run' if not problems else 'WRONG'}")
             for problem in problems:
                 print(f"  {problem}")

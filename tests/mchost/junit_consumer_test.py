@@ -3,9 +3,12 @@
 read JUnit reports: for each plug-in, the suites, cases, failures and errors that it
 reads must be the scenarios and checks of mchost's JSON report of the same run.
 
-usage: junit_consumer_test.py [--timeout-ms MS] MCHOST PLUGIN...
+usage: junit_consumer_test.py [--timeout-ms MS] [--tamper] MCHOST PLUGIN...
+(--tamper drops the first failure from the XML before it is read: the test must then
+find it misread, which shows that it can fail)
 """
 import json
+import re
 import subprocess
 import sys
 import tempfile
@@ -14,6 +17,7 @@ from junitparser import Error, Failure, JUnitXml, Skipped
 
 
 TIMEOUT_MS = "60000"
+TAMPER = False
 
 
 def run(mchost, plugin, form):
@@ -28,6 +32,8 @@ def check(mchost, plugin):
     expected, json_exit = run(mchost, plugin, "json")
     report = json.loads(expected)
     xml_text, xml_exit = run(mchost, plugin, "junit")
+    if TAMPER:
+        xml_text = re.sub(r"<failure .*?</failure>", "", xml_text, count=1, flags=re.S)
     if xml_exit != json_exit:
         problems.append(f"exit {xml_exit} with junit, {json_exit} with json")
     with tempfile.NamedTemporaryFile("w", suffix=".xml") as file:
@@ -72,10 +78,12 @@ def check(mchost, plugin):
 
 
 def main():
-    global TIMEOUT_MS
+    global TIMEOUT_MS, TAMPER
     arguments = sys.argv[1:]
     if arguments[:1] == ["--timeout-ms"]:
         TIMEOUT_MS, arguments = arguments[1], arguments[2:]
+    if arguments[:1] == ["--tamper"]:
+        TAMPER, arguments = True, arguments[1:]
     mchost, plugins = arguments[0], arguments[1:]
     failed = 0
     for plugin in plugins:
