@@ -3,7 +3,7 @@
 read JUnit reports: for each plug-in, the suites, cases, failures and errors that it
 reads must be the scenarios and checks of mchost's JSON report of the same run.
 
-usage: junit_consumer_test.py [--timeout-ms MS] [--tamper] MCHOST PLUGIN...
+usage: junit_consumer_test.py [--timeout-ms MS] [--scenario NAME] [--tamper] MCHOST PLUGIN...
 (--tamper drops the first failure from the XML before it is read: the test must then
 find it misread, which shows that it can fail)
 """
@@ -17,12 +17,13 @@ from junitparser import Error, Failure, JUnitXml, Skipped
 
 
 TIMEOUT_MS = "60000"
+SCENARIOS = []  # mchost's --scenario options; none for every scenario
 TAMPER = False
 
 
 def run(mchost, plugin, form):
     # No --randomise: both runs make the same checks in the same order.
-    done = subprocess.run([mchost, "--timeout-ms", TIMEOUT_MS, "--format", form, plugin],
+    done = subprocess.run([mchost, "--timeout-ms", TIMEOUT_MS, *SCENARIOS, "--format", form, plugin],
                           capture_output=True, text=True, check=False)
     return done.stdout, done.returncode
 
@@ -82,6 +83,9 @@ def main():
     arguments = sys.argv[1:]
     if arguments[:1] == ["--timeout-ms"]:
         TIMEOUT_MS, arguments = arguments[1], arguments[2:]
+    while arguments[:1] == ["--scenario"]:
+        SCENARIOS.extend(arguments[:2])
+        arguments = arguments[2:]
     if arguments[:1] == ["--tamper"]:
         TAMPER, arguments = True, arguments[1:]
     mchost, plugins = arguments[0], arguments[1:]
