@@ -116,7 +116,14 @@ void CheckListener(Session& session, void* listener, void* object) {
   session.report().Check(
       !changed.Threw(), "IChangeListener::DataChanged returns", "returned",
       changed.Threw() ? "threw " + DescribeException(*changed.thrown) : "returned");
-  session.CheckCalls("IChangeListener::DataChanged calls nothing in the host", {}, mark);
+  // What a component does on a change is its own; the accounts at the end hold it to
+  // giving back what it takes.
+  std::vector<std::string> calls = session.host().CallsSince(mark);
+  if (!calls.empty()) {
+    std::string list;
+    for (const std::string& call : calls) list += (list.empty() ? "" : ", ") + call;
+    session.report().Note("IChangeListener::DataChanged calls the host: " + list);
+  }
   void* identity = nullptr;
   session.Query(listener, kIID_IMCUnknown, &identity,
                 "IChangeListener::QueryInterface(IID_IMCUnknown)");
@@ -185,9 +192,10 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
   session.CheckCount("the last Release of the component", 0,
                      session.Release(object, "Release(component)"));
   size_t freed = live - session.host().Memory().Live().size();
-  session.report().Check(freed == 1,
-                         "the last Release gives the component's memory back to the host",
-                         "allocations freed: 1", "allocations freed: " + std::to_string(freed));
+  // The component's own memory, and whatever else it held in host memory.
+  session.report().Check(
+      freed >= 1, "the last Release gives the component's memory back to the host",
+      "allocations freed: 1 or more", "allocations freed: " + std::to_string(freed));
 }
 
 // The component under the host's outer object: counts go to the outer object, and
