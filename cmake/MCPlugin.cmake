@@ -12,7 +12,8 @@
 # point, constant and load-time object) and exports only the four entry points (and, on
 # ELF, TMCException's type information, or what the version script MAP lists). On
 # Windows it is a DLL that also carries the DLL's entry, the global allocation routed to
-# the host, the handler of calls of abstract operations and the manifest. The sources
+# the host, the handler of calls of abstract operations and the manifest, and its debug
+# information is DWARF 4, which mchost.exe names frames from under Wine. The sources
 # supply the plug-in's components and its class table, MakeCOMObject. A symbol that
 # nothing defines (a misspelt or wrongly typed MakeCOMObject) fails the link, naming it.
 # EXPECT: the component's expectations file, see mc_plugin_expectations.
@@ -28,6 +29,9 @@ function(mc_add_plugin target)
     mc_plugin_expectations(${target} ${ARG_EXPECT})
   endif()
   if(WIN32)
+    # Debug information in DWARF 4 at most: Wine's DbgHelp, which names the frames of a
+    # crash or hang in mchost.exe's report, reads no later version.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-gdwarf-4>)
     # The entry points are marked for export in the framework; nothing else is.
     return()
   endif()

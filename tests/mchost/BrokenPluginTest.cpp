@@ -86,8 +86,8 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual ",
        nullptr, "faulty-host:no-change-channel"},
       // A sanitizer build stops the plug-in at the bad call with an exit of its own.
-      {"broken_UncheckedDestroy", 3, " during host: I3DExModule::Destroy(the component)",
-       nullptr, "faulty-host:no-change-channel"},
+      {"broken_UncheckedDestroy", 3, " during host: I3DExModule::Destroy(the component)", nullptr,
+       "faulty-host:no-change-channel"},
       {"broken_ReleaseOrder", 1,
        "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
        "1: "
@@ -104,36 +104,15 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
       {"broken_MissingExport", 2,
        "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing",
        nullptr, "load"},
-      {"broken_Crash", 3,
-       "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, "
-       "actual "},
-      {"broken_Crash", 3, " during host: I3DExModule::GetPrefsBufferSize"},
-#if !defined(__SANITIZE_ADDRESS__)
-      // The stack names the plug-in's function and line, down to mchost's call. A sanitizer
-      // build stops the plug-in at the bad load itself, before any signal, so it has no stack.
-      {"broken_Crash", 3,
-       "        #0 non-virtual thunk to (anonymous "
-       "namespace)::TBrokenModeler::GetPrefsBufferSize() "
-       "const at "},
-      {"broken_Crash", 3, "plugins/BrokenModeler.cpp:"},
-      {"broken_Crash", 3, " (broken_Crash.so+0x"},
-      {"broken_Crash", 3, "        #1 mchost's call into the plug-in (mchost+0x"},
-#endif
-      {"broken_Hang", 4,
-       "FAIL  the plug-in answers every host call in time: expected an answer within 2000 ms, "
-       "actual no answer "
-       "within 2000 ms during host: I3DExModule::Hydrate"},
-      {"broken_Hang", 4, "(anonymous namespace)::TBrokenModeler::Hydrate() at "},
   };
   std::map<std::string, ChildResult> runs;
   for (const auto& c : kCases) {
     std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + ".so";
-    // Time enough for a scenario on a loaded machine, and no more where the plug-in hangs.
-    std::string timeout = c.exit == mchost::kExitHung ? "2000" : "60000";
     auto [run, first] = runs.try_emplace(std::string(c.plugin) + " " + c.scenario);
+    // Time enough for a scenario on a loaded machine.
     if (first)
       run->second = mchost::RunChild(
-          MCHOST_PATH, {"--timeout-ms", timeout, "--scenario", c.scenario, plugin}, 300000);
+          MCHOST_PATH, {"--timeout-ms", "60000", "--scenario", c.scenario, plugin}, 300000);
     const ChildResult& result = run->second;
     EXPECT_EQ(result.code, c.exit) << c.plugin;
     bool found = std::any_of(

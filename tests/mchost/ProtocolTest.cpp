@@ -1,6 +1,7 @@
 // The lines a scenario's child process writes and mchost reads back.
 #include <gtest/gtest.h>
 
+#include "tools/mchost/FrameLine.h"
 #include "tools/mchost/Protocol.h"
 
 namespace {
@@ -44,6 +45,17 @@ TEST(ProtocolTest, LinesThatAreNotEventsAreIgnored) {
                            "@mchost\tcall\tdeep\to\tp\td", "@mchost\tunknown\tx", "x@mchost\tdone",
                            "@mchost\tframe\tm.so\tnot hex\t1"})
     EXPECT_FALSE(Decode(line)) << line;
+}
+
+// The line a crashed or hung child builds without allocating is the frame event itself,
+// between line feeds.
+TEST(ProtocolTest, AFrameLineIsTheFrameEvent) {
+  const Event frames[] = {Event::Frame("C:\\plug\tins\\a\nb.dll", 0, false),
+                          Event::Frame("", 0xfedcba9876543210, true)};
+  for (const Event& frame : frames) {
+    mchost::FrameLine line(frame.module.c_str(), frame.offset, frame.returnAddress);
+    EXPECT_EQ(line.Text(), "\n" + Encode(frame) + "\n");
+  }
 }
 
 }  // namespace

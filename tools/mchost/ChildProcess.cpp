@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -21,10 +20,6 @@ namespace mchost {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long a hung child's stack may pause between two writes, and take in all.
-constexpr std::chrono::milliseconds kStackPause{300};
-constexpr std::chrono::milliseconds kStackWait{3000};
 
 enum class Read { kEnd, kDeadline, kData };
 
@@ -96,14 +91,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   std::string pending;
   bool hung = ReadLines(channel[0], deadline, result, pending) != Read::kEnd;
   if (hung) {
-    // A child that does not answer in time is asked for its stack, which it writes at
-    // once; the reading stops when the output pauses, or after kStackWait at most.
-    kill(pid, kStackRequestSignal);
-    const Clock::time_point stop = Clock::now() + kStackWait;
-    while (ReadLines(channel[0], std::min(stop, Clock::now() + kStackPause), result, pending) ==
-               Read::kData &&
-           Clock::now() < stop) {
-    }
+    // A child that does not answer in time is asked for its stack, which it writes at once.
+    RequestStack(static_cast<unsigned long>(pid));
+    ReadStackAnswer([&](Clock::time_point until) {
+      return ReadLines(channel[0], until, result, pending) == Read::kData;
+    });
   }
   close(channel[0]);
   if (!pending.empty()) result.lines.push_back(pending);

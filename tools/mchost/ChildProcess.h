@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
 // The whole milliseconds left until `deadline`, 0 once it has passed: the watchdog's wait.
 unsigned MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
+
+// Reads a hung child's answer to RequestStack with `readUntil`, which reads the child's
+// output until the deadline it is given and tells whether it read anything: until the
+// output pauses, and a few seconds at most in all.
+void ReadStackAnswer(const std::function<bool(std::chrono::steady_clock::time_point)>& readUntil);
 
 // Makes this process a scenario's child: it does not outlive mchost, and a crash ends
 // it at once (on Windows with the exception's code, instead of starting a debugger).

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/StackCapture.h"
 
 namespace mchost {
 namespace {
@@ -41,6 +42,30 @@ void Collect(ChildResult& result, std::string& pending, const char* data, DWORD 
   }
 }
 
+enum class Read { kEnd, kDeadline, kData };
+
+// Reads `pipe` into whole lines until it ends (kEnd) or `deadline` passes: kData when
+// something was read by then, kDeadline when nothing was. An anonymous pipe has no
+// waiting with a timeout: it is looked at until it breaks.
+Read ReadLines(HANDLE pipe, Clock::time_point deadline, ChildResult& result, std::string& pending) {
+  bool read = false;
+  while (MillisecondsLeft(deadline) > 0) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+      return Read::kEnd;  // the child closed it
+    if (available == 0) {
+      Sleep(1);
+      continue;
+    }
+    char buffer[4096];
+    DWORD count = 0;
+    if (!ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) || count == 0) return Read::kEnd;
+    Collect(result, pending, buffer, count);
+    read = true;
+  }
+  return read ? Read::kData : Read::kDeadline;
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
@@ -73,26 +98,20 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   }
   CloseHandle(process.hThread);
 
-  // Anonymous pipes have no waiting with a timeout: look at the pipe until it breaks.
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string pending;
-  while (MillisecondsLeft(deadline) > 0) {
-    DWORD available = 0;
-    if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr))
-      break;  // the child closed it
-    if (available == 0) {
-      Sleep(1);
-      continue;
-    }
-    char buffer[4096];
-    DWORD count = 0;
-    if (!ReadFile(readEnd, buffer, sizeof buffer, &count, nullptr) || count == 0) break;
-    Collect(result, pending, buffer, count);
+  bool hung = ReadLines(readEnd, deadline, result, pending) != Read::kEnd;
+  if (hung) {
+    // A child that does not answer in time is asked for its stack, which it writes at once.
+    RequestStack(process.dwProcessId);
+    ReadStackAnswer([&](Clock::time_point until) {
+      return ReadLines(readEnd, until, result, pending) == Read::kData;
+    });
   }
   CloseHandle(readEnd);
   if (!pending.empty()) result.lines.push_back(pending);
 
-  if (WaitForSingleObject(process.hProcess, MillisecondsLeft(deadline)) != WAIT_OBJECT_0) {
+  if (hung || WaitForSingleObject(process.hProcess, MillisecondsLeft(deadline)) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, INFINITE);
     result.end = ChildResult::End::kTimedOut;

@@ -1,14 +1,29 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "tools/mchost/ChildProcess.h"
 
 namespace mchost {
+namespace {
+
+// How long a hung child's stack may pause between two writes, and take in all.
+constexpr std::chrono::milliseconds kStackPause{300};
+constexpr std::chrono::milliseconds kStackWait{3000};
+
+}  // namespace
 
 unsigned MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
   return left.count() < 0 ? 0 : static_cast<unsigned>(left.count());
+}
+
+void ReadStackAnswer(const std::function<bool(std::chrono::steady_clock::time_point)>& readUntil) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point stop = Clock::now() + kStackWait;
+  while (readUntil(std::min(stop, Clock::now() + kStackPause)) && Clock::now() < stop) {
+  }
 }
 
 std::string ChildResult::Describe(unsigned timeoutMs) const {

@@ -9,70 +9,21 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
-#include "tools/mchost/Protocol.h"
+#include "tools/mchost/FrameLine.h"
 #include "tools/mchost/StackCapture.h"
 
 namespace mchost {
-
-const int kStackRequestSignal = SIGUSR1;
-
 namespace {
+
+// The signal that asks a hung child for its stack.
+constexpr int kStackRequestSignal = SIGUSR1;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int kMaxFrames = 64;
 
 alignas(16) char gSignalStack[64 * 1024];
-
-// One frame event, in the form Encode gives it, built without allocating.
-class FrameLine {
- public:
-  FrameLine() {
-    Raw("\n");
-    Raw(kEventMarker);
-    Raw("\tframe\t");
-  }
-
-  void Field(const char* text) {
-    for (; *text; ++text) {
-      char c = *text;
-      if (c == '\t' || c == '\n' || c == '\r' || c == '\\') {
-        Put('\\');
-        c = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
-      }
-      Put(c);
-    }
-  }
-  void Hex(uintptr_t value) {
-    char digits[2 * sizeof value];
-    int count = 0;
-    do {
-      digits[count++] = "0123456789abcdef"[value & 0xF];
-      value >>= 4;
-    } while (value);
-    Raw("0x");
-    while (count) Put(digits[--count]);
-  }
-  void Raw(const char* text) {
-    while (*text) Put(*text++);
-  }
-  void Write() {
-    Put('\n');
-    for (size_t done = 0; done < used_;) {
-      ssize_t written = write(STDOUT_FILENO, buffer_ + done, used_ - done);
-      if (written <= 0) return;
-      done += static_cast<size_t>(written);
-    }
-  }
-
- private:
-  void Put(char c) {
-    if (used_ < sizeof buffer_ - 1) buffer_[used_++] = c;
-  }
-  char buffer_[1024];
-  size_t used_ = 0;
-};
 
 void* InterruptedAt(void* context) {
 #if defined(__x86_64__)
@@ -100,13 +51,16 @@ void WriteStack(void* interrupted) {
   for (int i = first; i < count; ++i) {
     Dl_info info{};
     bool placed = dladdr(frames[i], &info) && info.dli_fname;
-    FrameLine line;
-    line.Field(placed ? info.dli_fname : "");
-    line.Raw("\t");
-    line.Hex(reinterpret_cast<uintptr_t>(frames[i]) -
-             (placed ? reinterpret_cast<uintptr_t>(info.dli_fbase) : 0));
-    line.Raw(i == first ? "\t0" : "\t1");  // after the first, return addresses
-    line.Write();
+    // After the first, the addresses are return addresses.
+    FrameLine line(placed ? info.dli_fname : "",
+                   reinterpret_cast<uintptr_t>(frames[i]) -
+                       (placed ? reinterpret_cast<uintptr_t>(info.dli_fbase) : 0),
+                   i != first);
+    for (std::string_view text = line.Text(); !text.empty();) {
+      ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+      if (written <= 0) break;
+      text.remove_prefix(static_cast<size_t>(written));
+    }
   }
 }
 
@@ -144,6 +98,10 @@ void ReportStackOnCrash() {
   action.sa_sigaction = OnStackRequest;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
   sigaction(kStackRequestSignal, &action, nullptr);
+}
+
+void RequestStack(unsigned long processId) {
+  kill(static_cast<pid_t>(processId), kStackRequestSignal);
 }
 
 }  // namespace mchost

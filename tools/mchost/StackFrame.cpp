@@ -1,8 +1,19 @@
 #include "tools/mchost/StackFrame.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace mchost {
+
+std::string Demangled(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(
+      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+  return status == 0 && plain ? plain.get() : name;
+}
 
 std::vector<StackFrame> UpToHost(const std::vector<StackFrame>& frames, const std::string& host) {
   std::vector<StackFrame> kept;

@@ -17,9 +17,13 @@ struct StackFrame {
 };
 
 // Fills in function, file and line from each module's symbol table and debug
-// information, where it has them (the Windows build knows only modules and offsets).
-// A frame whose function is already named is left as it is.
+// information, where it has them. A frame whose function is already named is left as
+// it is.
 void Symbolize(std::vector<StackFrame>& frames);
+
+// The C++ name a mangled symbol stands for ("_ZN1A1fEv": "A::f()"); any other name as
+// it is.
+std::string Demangled(const char* name);
 
 // The frames from the one that stopped to the host's call into the module: the walk is
 // cut after the first frame of `host` (mchost itself) that follows a frame of another

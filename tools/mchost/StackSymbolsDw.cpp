@@ -1,9 +1,7 @@
 // Symbols for stack frames from elfutils' libdw: each module's ELF file is read offline,
 // its symbol table gives the function and its DWARF line table the file and line.
-#include <cxxabi.h>
 #include <elfutils/libdwfl.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -18,13 +16,6 @@ const Dwfl_Callbacks kOffline = {
     .section_address = dwfl_offline_section_address,
     .debuginfo_path = nullptr,
 };
-
-std::string Demangled(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> plain(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-  return status == 0 && plain ? plain.get() : name;
-}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // A modeler that breaks one rule of the host's contract, chosen when the plug-in is
 // built (MC_FAULT), so that tests can show mchost flagging it.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "abi/Identifiers.h"
@@ -28,6 +28,12 @@ enum class Fault {
   kUncheckedDestroy,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
+
+// Never returns. A function of the plug-in's own, kept apart, so that the stack of the
+// hang shows it with its line.
+[[gnu::noinline]] void WaitForever() {
+  while (true) std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
 class TBrokenModeler : public TModeler {
  public:
@@ -107,8 +113,7 @@ class TBrokenModeler : public TModeler {
   }
 
   MCErr Hydrate() override {
-    if constexpr (kFault == Fault::kHang)
-      while (true) pause();
+    if constexpr (kFault == Fault::kHang) WaitForever();
     return TModeler::Hydrate();
   }
 
