@@ -16,7 +16,8 @@ using mchost::ChildResult;
 // A failing run ends with its failures by id and a command that runs just them again,
 // which fails them again; --quiet prints nothing else.
 TEST(BrokenPluginTest, TheFailureBlockRunsJustTheFailuresAgain) {
-  const std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ResultCode.so";
+  const std::string plugin =
+      std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ResultCode" + MC_PLUGIN_SUFFIX;
   ChildResult result = mchost::RunChild(MCHOST_PATH, {"--quiet", plugin}, 300000);
   EXPECT_EQ(result.code, mchost::kExitChecksFailed);
   const std::vector<std::string> expected = {
@@ -73,10 +74,13 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "(kErrCannotCreate); result: kept, released 0; allocations: 0, actual 0x00000000 (no "
        "error); result: overwritten, released 1; allocations: 1",
        "all object memory is freed: expected"},
+#if !defined(_WIN32)
+      // Built with an ELF linker's version script, as is broken_MissingExport below.
       {"broken_LockCount", 1,
        "FAIL  LockServer(1) alone, then the factory's last Release: expected 0x00000000 (no "
        "error); last Release: 0; MCDllCanUnloadNow: 0; allocations left: 0, actual 0x00000000 "
        "(no error); last Release: 1; MCDllCanUnloadNow: 1; allocations left: 1"},
+#endif
       {"broken_SelfSlotQuery", 1,
        "FAIL  the component's IMCUnknown asked into the slot of its only reference: expected"},
       {"broken_FirstResponderFlag", 1,
@@ -96,18 +100,20 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
        "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
        "(kErrFailed)"},
       {"broken_DoubleFree", 1,
-       "then  no memory is freed twice: expected none, actual double free of object memory 0x"},
+       "then  no memory is freed twice: expected none, actual double free of object memory "},
       {"broken_ForeignFree", 1,
        "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
-       "object memory 0x"},
+       "object memory "},
       {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
+#if !defined(_WIN32)
       {"broken_MissingExport", 2,
        "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing",
        nullptr, "load"},
+#endif
   };
   std::map<std::string, ChildResult> runs;
   for (const auto& c : kCases) {
-    std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + ".so";
+    std::string plugin = std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + MC_PLUGIN_SUFFIX;
     auto [run, first] = runs.try_emplace(std::string(c.plugin) + " " + c.scenario);
     // Time enough for a scenario on a loaded machine.
     if (first)
