@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "hostsim/ModuleException.h"
+#include "hostsim/ResultCodes.h"
 #include "hostsim/Shell.h"
 
 namespace hostsim {
@@ -40,6 +41,22 @@ std::optional<CaughtException> CatchException(const std::function<void()>& call)
         Kind::kForeign, Demangled(abi::__cxa_current_exception_type()), {}, 0, {}, 0};
   }
   return std::nullopt;
+}
+
+std::string DescribeException(const CaughtException& caught) {
+  switch (caught.kind) {
+    case CaughtException::Kind::kModule: {
+      std::string text = "TMCException " + DescribeCode(caught.code);
+      if (!caught.file) return text;
+      return text + ", line " + std::to_string(caught.line) + " of " +
+             caught.file->substr(caught.file->find_last_of("/\\") + 1);
+    }
+    case CaughtException::Kind::kHost:
+      return "the host's own exception (" + caught.message + ")";
+    case CaughtException::Kind::kForeign:
+      break;
+  }
+  return caught.type + (caught.message.empty() ? "" : ": " + caught.message);
 }
 
 }  // namespace hostsim

@@ -21,6 +21,10 @@ struct CaughtException {
   int32_t line = 0;                 // a TMCException's line
 };
 
+// "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp", "the host's own
+// exception (...)", "std::runtime_error: what it says".
+std::string DescribeException(const CaughtException& caught);
+
 // Runs `call`; what it threw, if anything.
 std::optional<CaughtException> CatchException(const std::function<void()>& call);
 

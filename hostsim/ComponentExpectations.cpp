@@ -192,4 +192,19 @@ std::optional<ExpectedAnswer> AnswerOf(ExpectedAnswer::Kind kind, int64_t number
   return ExpectedAnswer{Kind::kThrows, thrown->code, thrown->line};
 }
 
+std::string DescribeAnswer(const ExpectedAnswer& answer, bool withLine) {
+  switch (answer.kind) {
+    case Kind::kValue:
+      return std::to_string(answer.number);
+    case Kind::kResult:
+      return DescribeCode(static_cast<int32_t>(answer.number));
+    case Kind::kReturns:
+      return "returned";
+    case Kind::kThrows:
+      break;
+  }
+  std::string text = "threw TMCException " + DescribeCode(static_cast<int32_t>(answer.number));
+  return withLine && answer.line ? text + ", line " + std::to_string(*answer.line) : text;
+}
+
 }  // namespace hostsim

@@ -65,4 +65,9 @@ std::string WriteExpectations(const ComponentExpectations& expectations);
 std::optional<ExpectedAnswer> AnswerOf(ExpectedAnswer::Kind kind, int64_t number,
                                        const std::optional<CaughtException>& thrown);
 
+// An answer as the host reads it: "999", "0x80014001 (kErrNotImplemented)", "returned",
+// "threw TMCException 0x80010005 (kErrFailed), line 132"; `withLine` whether a thrown
+// line counts.
+std::string DescribeAnswer(const ExpectedAnswer& answer, bool withLine);
+
 }  // namespace hostsim

@@ -1,5 +1,7 @@
 #include "hostsim/ResultCodes.h"
 
+#include <cstdio>
+
 namespace hostsim {
 namespace {
 
@@ -29,6 +31,19 @@ std::optional<int32_t> ResultCodeNamed(const std::string& name) {
   for (const auto& entry : kNames)
     if (entry.name == name) return entry.code;
   return std::nullopt;
+}
+
+std::string DescribeCode(int32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<uint32_t>(code));
+  if (code == kNoErr) return std::string(text) + " (no error)";
+  std::optional<std::string> name = ResultCodeName(code);
+  return name ? std::string(text) + " (" + *name + ")" : text;
+}
+
+std::string DescribeCount(uint32_t count) {
+  return count == kReleaseDestroysInner ? "0xFFFFFFFF (kReleaseDestroysInner)"
+                                        : std::to_string(count);
 }
 
 }  // namespace hostsim

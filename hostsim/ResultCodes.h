@@ -35,4 +35,10 @@ inline constexpr uint32_t kHostReleaseDestroysInner = kReleaseDestroysInner;
 std::optional<std::string> ResultCodeName(int32_t code);
 // The code of such a name, or null.
 std::optional<int32_t> ResultCodeNamed(const std::string& name);
+
+// A code as the host reads it: "0x80014002 (kErrNoInterface)", "0x00000000 (no error)",
+// "0x00000001".
+std::string DescribeCode(int32_t code);
+// A reference count as Release answers it: decimal, and 0xFFFFFFFF by its meaning.
+std::string DescribeCount(uint32_t count);
 }  // namespace hostsim

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "tools/mchost/ChildProcess.h"
 #include "tools/mchost/Report.h"
@@ -46,69 +47,69 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     // The scenario that shows the break, so that each plug-in runs once, and briefly.
     const char* scenario = "conversation";
   } kCases[] = {
-      {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
-      // The causes: the call that took the reference, and the calls that made the blocks.
-      {"broken_Leak", 1,
-       "FAIL  CreateInstance gives the host the only reference to the component: expected 1 "
-       "reference, actual 2 references"},
-      {"broken_Leak", 1, " bytes from host: IMCClassFactory::CreateInstance(the component)"},
-      // What follows from the reference kept is shown as its consequence.
-      {"broken_Leak", 1,
-       "then  every change-channel reference is given back: expected none held, actual 1 held, "
-       "taken during host: I3DExModule::Initialize(component 1), because",
-       nullptr, "multi-instance"},
-      {"broken_Leak", 1, "then  all object memory is freed: expected none held, actual "},
-      {"broken_Leak", 1,
-       "then  MCDllCanUnloadNow once the host released everything: expected 0, actual 1, because"},
-      {"broken_ForeignException", 1,
-       "FAIL  IExDataExchanger::GetResID lets no exception of a type the host does not know out: "
-       "expected an answer or a TMCException, actual threw std::runtime_error: the resource table "
-       "is not loaded"},
-      {"broken_OuterRelease", 1,
-       "FAIL  CreateInstance under an outer object for an identifier neither answers: expected "
-       "0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 0 Release; objects "
-       "left: 0, actual 0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 1 "
-       "Release"},
-      {"broken_PartialClassCompare", 1,
-       "FAIL  CreateInstance for a class that differs in byte 0: expected 0x8001FFFF "
-       "(kErrCannotCreate); result: kept, released 0; allocations: 0, actual 0x00000000 (no "
-       "error); result: overwritten, released 1; allocations: 1",
-       "all object memory is freed: expected"},
+    {"broken_Leak", 1, "FAIL  the last Release of the component: expected 0, actual 1"},
+    // The causes: the call that took the reference, and the calls that made the blocks.
+    {"broken_Leak", 1,
+     "FAIL  CreateInstance gives the host the only reference to the component: expected 1 "
+     "reference, actual 2 references"},
+    {"broken_Leak", 1, " bytes from host: IMCClassFactory::CreateInstance(the component)"},
+    // What follows from the reference kept is shown as its consequence.
+    {"broken_Leak", 1,
+     "then  every change-channel reference is given back: expected none held, actual 1 held, "
+     "taken during host: I3DExModule::Initialize(component 1), because",
+     nullptr, "multi-instance"},
+    {"broken_Leak", 1, "then  all object memory is freed: expected none held, actual "},
+    {"broken_Leak", 1,
+     "then  MCDllCanUnloadNow once the host released everything: expected 0, actual 1, because"},
+    {"broken_ForeignException", 1,
+     "FAIL  IExDataExchanger::GetResID lets no exception of a type the host does not know out: "
+     "expected an answer or a TMCException, actual threw std::runtime_error: the resource table "
+     "is not loaded"},
+    {"broken_OuterRelease", 1,
+     "FAIL  CreateInstance under an outer object for an identifier neither answers: expected "
+     "0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 0 Release; objects "
+     "left: 0, actual 0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 1 "
+     "Release"},
+    {"broken_PartialClassCompare", 1,
+     "FAIL  CreateInstance for a class that differs in byte 0: expected 0x8001FFFF "
+     "(kErrCannotCreate); result: kept, released 0; allocations: 0, actual 0x00000000 (no "
+     "error); result: overwritten, released 1; allocations: 1",
+     "all object memory is freed: expected"},
 #if !defined(_WIN32)
-      // Built with an ELF linker's version script, as is broken_MissingExport below.
-      {"broken_LockCount", 1,
-       "FAIL  LockServer(1) alone, then the factory's last Release: expected 0x00000000 (no "
-       "error); last Release: 0; MCDllCanUnloadNow: 0; allocations left: 0, actual 0x00000000 "
-       "(no error); last Release: 1; MCDllCanUnloadNow: 1; allocations left: 1"},
+    // Built with an ELF linker's version script, as is broken_MissingExport below.
+    {"broken_LockCount", 1,
+     "FAIL  LockServer(1) alone, then the factory's last Release: expected 0x00000000 (no "
+     "error); last Release: 0; MCDllCanUnloadNow: 0; allocations left: 0, actual 0x00000000 "
+     "(no error); last Release: 1; MCDllCanUnloadNow: 1; allocations left: 1"},
 #endif
-      {"broken_SelfSlotQuery", 1,
-       "FAIL  the component's IMCUnknown asked into the slot of its only reference: expected"},
-      {"broken_FirstResponderFlag", 1,
-       "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
-       "references held: 0, actual told: 1; references held: 0"},
-      {"broken_UncheckedDestroy", 3,
-       "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual ",
-       nullptr, "faulty-host:no-change-channel"},
-      // A sanitizer build stops the plug-in at the bad call with an exit of its own.
-      {"broken_UncheckedDestroy", 3, " during host: I3DExModule::Destroy(the component)", nullptr,
-       "faulty-host:no-change-channel"},
-      {"broken_ReleaseOrder", 1,
-       "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
-       "1: "
-       "IChangeChannel.RemoveListener, actual call 1: IChangeChannel.Release"},
-      {"broken_ResultCode", 1,
-       "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
-       "(kErrFailed)"},
-      {"broken_DoubleFree", 1,
-       "then  no memory is freed twice: expected none, actual double free of object memory "},
-      {"broken_ForeignFree", 1,
-       "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
-       "object memory "},
-      {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
+    {"broken_SelfSlotQuery", 1,
+     "FAIL  the component's IMCUnknown asked into the slot of its only reference: expected"},
+    {"broken_FirstResponderFlag", 1,
+     "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
+     "references held: 0, actual told: 1; references held: 0"},
+    {"broken_UncheckedDestroy", 3,
+     "FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, actual ",
+     nullptr, "faulty-host:no-change-channel"},
+    // A sanitizer build stops the plug-in at the bad call with an exit of its own.
+    {"broken_UncheckedDestroy", 3, " during host: I3DExModule::Destroy(the component)", nullptr,
+     "faulty-host:no-change-channel"},
+    {"broken_ReleaseOrder", 1,
+     "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
+     "1: "
+     "IChangeChannel.RemoveListener, actual call 1: IChangeChannel.Release"},
+    {"broken_ResultCode", 1,
+     "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
+     "(kErrFailed)"},
+    {"broken_DoubleFree", 1,
+     "then  no memory is freed twice: expected none, actual double free of object memory "},
+    {"broken_ForeignFree", 1,
+     "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
+     "object memory "},
+    {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
 #if !defined(_WIN32)
-      {"broken_MissingExport", 2,
-       "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing",
-       nullptr, "load"},
+    {"broken_MissingExport", 2,
+     "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing", nullptr,
+     "load"},
 #endif
   };
   std::map<std::string, ChildResult> runs;
@@ -133,6 +134,54 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     }
     EXPECT_NE(result.lines.back().find(" failed"), std::string::npos);
     EXPECT_EQ(result.lines.back().find(", 0 failed"), std::string::npos) << c.plugin;
+  }
+}
+
+// A random conversation fails every broken plug-in whose break the host can see in the
+// conversation, with the exit status of its kind of failure, and shrinks the failure to
+// a few steps, printed with what they did and how to repeat the run.
+TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
+  const struct {
+    const char* plugin;
+    int exit;
+    const char* failure;
+  } kCases[] = {
+      {"broken_Leak", 1, "component->Release(): expected 0, actual 1"},
+      // Against the expectations copied beside it.
+      {"broken_ResultCode", 1,
+       "I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 (kErrFailed)"},
+      {"broken_ReleaseOrder", 1,
+       "the module called IChangeChannel.RemoveListener holding no reference"},
+      {"broken_DoubleFree", 1, "the host noticed: double free of object memory"},
+      {"broken_ForeignFree", 1, "the host noticed: free of unknown object memory"},
+      {"broken_Crash", 3, "signal 11"},
+  };
+  for (const auto& c : kCases) {
+    const std::string plugin =
+        std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + MC_PLUGIN_SUFFIX;
+    ChildResult result =
+        mchost::RunChild(MCHOST_PATH, {"--stress", "3000", "--seed", "1", plugin}, 300000);
+    EXPECT_EQ(result.code, c.exit) << c.plugin;
+    size_t steps = 0;
+    bool failure = false;
+    bool repeat = false;
+    const std::string failed = c.exit == 1 ? "FAIL  stress.conversation.the-conversation-holds-"
+                                             "against-the-model: step "
+                                           : "FAIL  stress.conversation.the-plug-in-runs-the-"
+                                             "conversation-to-its-end: ";
+    EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(), [&](const std::string& line) {
+      return line.starts_with(failed);
+    })) << c.plugin;
+    for (const std::string& line : result.lines) {
+      if (line.starts_with("shrunk to ")) steps = std::stoul(line.substr(10));
+      failure = failure || (line.starts_with("and it fails with: ") &&
+                            line.find(c.failure) != std::string::npos);
+      repeat = repeat || line.starts_with("repeat with: mchost --stress 3000 --seed 1 ");
+    }
+    EXPECT_GE(steps, 3u) << c.plugin;  // start-up, a factory, a component
+    EXPECT_LE(steps, 6u) << c.plugin;
+    EXPECT_TRUE(failure) << c.plugin << ": no failure with: " << c.failure;
+    EXPECT_TRUE(repeat) << c.plugin;
   }
 }
 

@@ -68,6 +68,17 @@ TEST(MchostRunTest, ThePluginPassesEveryCheck) {
   EXPECT_FALSE(HasLine(result, "\033["));  // colours only on a terminal
 }
 
+// A random conversation of host operations held against the model passes on the
+// plug-in, and says which seed it ran, so that it can be repeated.
+TEST(MchostRunTest, ARandomConversationPasses) {
+  ChildResult result = Mchost({"--stress", "20000", "--seed", "1"});
+  EXPECT_EQ(result.code, 0) << Output(result);
+  EXPECT_TRUE(HasLine(result, "mchost --stress 20000 --seed 1: ")) << Output(result);
+  EXPECT_TRUE(HasLine(result, "OK    stress.conversation.the-conversation-holds-against-the-model"))
+      << Output(result);
+  EXPECT_TRUE(HasLine(result, "passed: 20000 steps held against the model")) << Output(result);
+}
+
 // Each fault makes the module take a documented path, which mchost checks.
 TEST(MchostRunTest, InjectedFaultsShowTheDocumentedBehaviour) {
   const struct {

@@ -25,6 +25,12 @@ TEST(OptionsTest, RefusesBadCommandLinesNamingTheArgument) {
       {{"a.so", "b.so"}, "more than one plug-in given: b.so"},
       {{"--class", "18C73002-9988-11CF-8B99-0020AF11478"}, "--class needs an identifier"},
       {{"--class", "18C73002x9988-11CF-8B99-0020AF114785"}, "--class needs an identifier"},
+      // A stress run reports as text and draws its faults itself.
+      {{"--stress", "10", "--format", "json"}, "--format does not go with --stress"},
+      {{"--format", "junit", "--stress", "10"}, "--format does not go with --stress"},
+      {{"--stress", "10", "--report", "a.html"}, "--report does not go with --stress"},
+      {{"--stress", "10", "--null-shell"}, "--null-shell does not go with --stress"},
+      {{"--stress", "0"}, "--stress must be between 1 and"},
   };
   for (const auto& c : kCases) {
     try {

@@ -35,22 +35,6 @@ std::string AnswerText(const hostsim::CallAnswer& answer) {
   return std::to_string(answer.value);
 }
 
-std::string DescribeException(const CaughtException& caught) {
-  switch (caught.kind) {
-    case CaughtException::Kind::kModule: {
-      std::string text = "TMCException " + DescribeCode(caught.code);
-      if (!caught.file) return text;
-      return text + ", line " + std::to_string(caught.line) + " of " +
-             caught.file->substr(caught.file->find_last_of("/\\") + 1);
-    }
-    case CaughtException::Kind::kHost:
-      return "the host's own exception (" + caught.message + ")";
-    case CaughtException::Kind::kForeign:
-      break;
-  }
-  return caught.type + (caught.message.empty() ? "" : ": " + caught.message);
-}
-
 std::string CodeText(const Answer<int32_t>& answer) {
   return answer.Threw() ? "threw " + DescribeException(*answer.thrown) : DescribeCode(answer.value);
 }
@@ -69,9 +53,8 @@ Host::Host(const Options& options, Reporter& report) : options_(options), report
   // Counted from the first allocation of the run.
   if (faults.failAllocation) Memory().FailAllocation(faults.failAllocation);
   harness_.SetBeforeCall([this] { report_.FlushCalls(); });
-  harness_.SetAnswerObserver([this](const hostsim::CallAnswer& answer) {
-    report_.Answer(AnswerText(answer));
-  });
+  harness_.SetAnswerObserver(
+      [this](const hostsim::CallAnswer& answer) { report_.Answer(AnswerText(answer)); });
   // No host can handle an exception it does not know: wherever one crosses, that is a
   // failure of its own, whatever the call was expected to answer.
   harness_.SetExceptionObserver([this](const std::string& what, const CaughtException& caught) {

@@ -19,9 +19,7 @@ using hostsim::Answer;
 using hostsim::CaughtException;
 using hostsim::HeldObject;
 
-// "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp", "the host's own
-// exception (...)", "std::runtime_error: what it says".
-std::string DescribeException(const CaughtException& caught);
+using hostsim::DescribeException;
 // Text of an answer: a result code in hexadecimal with its name, or what was thrown.
 std::string CodeText(const Answer<int32_t>& answer);
 // Text of an AddRef or Release answer (see DescribeCount), or what was thrown.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "hostsim/ComponentExpectations.h"
@@ -43,6 +44,13 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
   --seed S              seed for --randomise (printed, so that a run can be repeated)
   --randomise           call the interface operations in a random order
   --timeout-ms MS       a scenario that takes longer is reported as hung (10000)
+  --stress STEPS        instead of the scenarios, one random conversation of STEPS
+                        host operations (drawn from --seed S), each step held against
+                        a model of what the host can see and against the component's
+                        expectations; it draws its own faults. A failure is shrunk to
+                        the fewest steps that still fail it and printed with the seed.
+                        Reported as text, one check: stress.conversation.*; it takes
+                        --seed, --class, --expect and --timeout-ms, no other option
 
 Faults the host injects:
   --null-shell          MCDllInit receives no shell
@@ -87,8 +95,10 @@ bool IsIdentifierText(const std::string& text) {
 
 Options ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
+  std::vector<std::string> named;  // the options given, by name
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument.starts_with("-")) named.push_back(argument);
     auto value = [&]() -> const std::string& {
       if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
       return arguments[++i];
@@ -155,8 +165,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       options.faults.noChangeChannel = true;
     } else if (argument == "--fail-alloc") {
       options.faults.failAllocation = positive(UINT32_MAX);
+    } else if (argument == "--stress") {
+      options.stress = positive(100000000);
     } else if (argument == "--child") {
       options.child = value();
+    } else if (argument == "--stress-replay") {
+      options.stressReplay = value();
+    } else if (argument == "--stress-shrink") {
+      options.stressShrink = true;
     } else if (argument.starts_with("-")) {
       throw std::invalid_argument("unknown option " + argument);
     } else if (options.plugin.empty()) {
@@ -165,6 +181,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       throw std::invalid_argument("more than one plug-in given: " + argument);
     }
   }
+  // A stress run is one conversation of its own, with its own faults, reported as text.
+  const std::set<std::string> stressOptions = {"--stress",     "--seed", "--class", "--expect",
+                                               "--timeout-ms", "--help", "-h",      "--version"};
+  for (const std::string& option : named)
+    if (options.stress && !stressOptions.count(option))
+      throw std::invalid_argument(option +
+                                  " does not go with --stress, which takes --seed, --class, "
+                                  "--expect and --timeout-ms only");
   return options;
 }
 

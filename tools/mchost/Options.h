@@ -40,8 +40,14 @@ struct Options {
   bool help = false;
   bool version = false;
 
+  uint64_t stress = 0;  // --stress: steps of a random conversation, instead of the scenarios
+
   // Internal: run one scenario in this process and report it on standard output.
   std::string child;
+  // Internal: hold the conversation in this file and report its outcome; with
+  // stressShrink, write a failing one back shrunk.
+  std::string stressReplay;
+  bool stressShrink = false;
 };
 
 // Parses argv (without the program name). Throws std::invalid_argument with a message

@@ -19,6 +19,7 @@
 #include "tools/mchost/Report.h"
 #include "tools/mchost/Scenario.h"
 #include "tools/mchost/StackCapture.h"
+#include "tools/mchost/Stress.h"
 
 namespace {
 
@@ -163,6 +164,11 @@ int main(int argc, char** argv) {
     ReportStackOnCrash();
     return RunScenarioHere(options);
   }
+  if (!options.stressReplay.empty()) {
+    PrepareChildProcess();
+    return ReplayConversation(options);
+  }
+  if (options.stress) return RunStress(options);
   // The page's file is opened first, so that a path that cannot be written is a bad
   // command line, not a lost run.
   std::ofstream page;

@@ -1,10 +1,11 @@
 // The operations of I3DExModule that leave its life state alone.
 #include <cstring>
 
-#include "tools/mchost/ComponentInterfaces.h"
-#include "tools/mchost/Operations.h"
+#include "hostsim/ComponentOperations.h"
+#include "hostsim/ComponentSlots.h"
+#include "hostsim/HeldObject.h"
 
-namespace mchost {
+namespace hostsim {
 namespace {
 
 // Recognisable bytes that an operation must leave as they are.
@@ -25,122 +26,124 @@ std::vector<Operation> ModuleOperations() {
   void* const none = nullptr;
   return {
       {F, "I3DExModule::Hydrate",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::Hydrate", kHydrate));
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::Hydrate", kHydrate));
        }},
       {F, "I3DExModule::Dehydrate",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::Dehydrate", kDehydrate));
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::Dehydrate", kDehydrate));
        }},
       {F, "I3DExModule::Activate",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::Activate", kActivate));
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::Activate", kActivate));
        }},
       {F, "I3DExModule::Deactivate",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::Deactivate", kDeactivate));
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::Deactivate", kDeactivate));
        }},
       {F, "I3DExModule::Import",
-       [none](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::Import", kImport, none, none));
+       [none](Harness& harness, void* object) {
+         return ResultOf(
+             Invoke<int32_t>(harness, object, "I3DExModule::Import", kImport, none, none));
        }},
       {F, "I3DExModule::BuildMenuBar",
-       [none](Host& host, void* object) {
+       [none](Harness& harness, void* object) {
          return ResultOf(
-             Invoke<int32_t>(host, object, "I3DExModule::BuildMenuBar", kBuildMenuBar, none));
+             Invoke<int32_t>(harness, object, "I3DExModule::BuildMenuBar", kBuildMenuBar, none));
        }},
       {F, "I3DExModule::GetPreferredRoom",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          uint32_t room = 77;
-         Outcome outcome = ResultOf(Invoke<int32_t>(host, object, "I3DExModule::GetPreferredRoom",
-                                                    kGetPreferredRoom, &room));
+         Outcome outcome = ResultOf(Invoke<int32_t>(
+             harness, object, "I3DExModule::GetPreferredRoom", kGetPreferredRoom, &room));
          outcome.details = "; room: " + std::to_string(room);
          outcome.expectedDetails = "; room: 0";
          return outcome;
        }},
       {F, "I3DExModule::WantsToBeInCurrentRoom",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::WantsToBeInCurrentRoom",
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::WantsToBeInCurrentRoom",
                                          kWantsToBeInCurrentRoom));
        }},
       {F, "I3DExModule::SubModuleClosedMainWindow",
-       [none](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::SubModuleClosedMainWindow",
+       [none](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::SubModuleClosedMainWindow",
                                          kSubModuleClosedMainWindow, none));
        }},
       {F, "I3DExModule::SubModuleAboutToBeDestroyed",
-       [none](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::SubModuleAboutToBeDestroyed",
+       [none](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object,
+                                         "I3DExModule::SubModuleAboutToBeDestroyed",
                                          kSubModuleAboutToBeDestroyed, none));
        }},
       {F, "I3DExModule::SubModuleAboutToBeHydrated",
-       [none](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::SubModuleAboutToBeHydrated",
+       [none](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::SubModuleAboutToBeHydrated",
                                          kSubModuleAboutToBeHydrated, none));
        }},
       {F, "I3DExModule::HaveSubModuleActive",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::HaveSubModuleActive",
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::HaveSubModuleActive",
                                          kHaveSubModuleActive));
        }},
       {F, "I3DExModule::AboutToCloseMainWindow",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::AboutToCloseMainWindow",
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::AboutToCloseMainWindow",
                                          kAboutToCloseMainWindow));
        }},
       {F, "I3DExModule::SavesInNativeFormat",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "I3DExModule::SavesInNativeFormat",
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::SavesInNativeFormat",
                                          kSavesInNativeFormat));
        }},
       {F, "I3DExModule::GetToolBarsInfo",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          Pattern<32> array;  // the host's array of tool-bar records, larger than the module's view
          Outcome outcome = NothingOf(
-             InvokeVoid(host, object, "I3DExModule::GetToolBarsInfo", kGetToolBarsInfo, &array));
+             InvokeVoid(harness, object, "I3DExModule::GetToolBarsInfo", kGetToolBarsInfo, &array));
          outcome.details = "; tool bars: " + array.State();
          outcome.expectedDetails = "; tool bars: untouched";
          return outcome;
        }},
       {F, "I3DExModule::AddTools",
-       [none](Host& host, void* object) {
-         return NothingOf(InvokeVoid(host, object, "I3DExModule::AddTools", kAddTools, 1, none));
+       [none](Harness& harness, void* object) {
+         return NothingOf(InvokeVoid(harness, object, "I3DExModule::AddTools", kAddTools, 1, none));
        }},
       {F, "I3DExModule::GetDefaultPropertiesClient",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          HeldObject client("IPropertiesClient");
          Outcome outcome =
-             ResultOf(Invoke<int32_t>(host, object, "I3DExModule::GetDefaultPropertiesClient",
+             ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::GetDefaultPropertiesClient",
                                       kGetDefaultPropertiesClient, client.Slot()));
          outcome.details = "; client: " + client.State();
          outcome.expectedDetails = "; client: " + HeldObject::Untouched();
          return outcome;
        }},
       {F, "I3DExModule::GetPrefsBufferSize",
-       [](Host& host, void* object) {
-         return ValueOf(Invoke<uint32_t>(host, object, "I3DExModule::GetPrefsBufferSize",
+       [](Harness& harness, void* object) {
+         return ValueOf(Invoke<uint32_t>(harness, object, "I3DExModule::GetPrefsBufferSize",
                                          kGetPrefsBufferSize));
        }},
       {F, "I3DExModule::GetMainToolInfo",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          Pattern<256> info;  // the host's tool record
-         Outcome outcome = ResultOf(Invoke<int32_t>(host, object, "I3DExModule::GetMainToolInfo",
+         Outcome outcome = ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::GetMainToolInfo",
                                                     kGetMainToolInfo, &info));
          outcome.details = "; record: " + info.State();
          outcome.expectedDetails = "; record: untouched";
          return outcome;
        }},
       {F, "I3DExModule::IsToolBarActive",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          return ResultOf(
-             Invoke<int32_t>(host, object, "I3DExModule::IsToolBarActive", kIsToolBarActive, 1));
+             Invoke<int32_t>(harness, object, "I3DExModule::IsToolBarActive", kIsToolBarActive, 1));
        }},
       {F, "I3DExModule::DocumentAttached",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          return NothingOf(
-             InvokeVoid(host, object, "I3DExModule::DocumentAttached", kDocumentAttached));
+             InvokeVoid(harness, object, "I3DExModule::DocumentAttached", kDocumentAttached));
        }},
   };
 }
 
-}  // namespace mchost
+}  // namespace hostsim

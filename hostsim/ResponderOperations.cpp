@@ -1,47 +1,49 @@
 // The operations of IMFExResponder.
-#include "tools/mchost/ComponentInterfaces.h"
-#include "tools/mchost/Operations.h"
+#include "hostsim/ComponentOperations.h"
+#include "hostsim/ComponentSlots.h"
+#include "hostsim/HeldObject.h"
 
-namespace mchost {
+namespace hostsim {
 
 std::vector<Operation> ResponderOperations() {
   constexpr Face F = Face::kResponder;
   void* const none = nullptr;
   return {
       {F, "IMFExResponder::Receive",
-       [none](Host& host, void* object) {
+       [none](Harness& harness, void* object) {
          return ResultOf(
-             Invoke<int32_t>(host, object, "IMFExResponder::Receive", kReceive, 1, none, none));
+             Invoke<int32_t>(harness, object, "IMFExResponder::Receive", kReceive, 1, none, none));
        }},
       {F, "IMFExResponder::SelfMenuAction",
-       [](Host& host, void* object) {
-         return ResultOf(
-             Invoke<int32_t>(host, object, "IMFExResponder::SelfMenuAction", kSelfMenuAction, 1));
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "IMFExResponder::SelfMenuAction",
+                                         kSelfMenuAction, 1));
        }},
       {F, "IMFExResponder::SelfPrepareMenus",
-       [](Host& host, void* object) {
+       [](Harness& harness, void* object) {
          return NothingOf(
-             InvokeVoid(host, object, "IMFExResponder::SelfPrepareMenus", kSelfPrepareMenus));
+             InvokeVoid(harness, object, "IMFExResponder::SelfPrepareMenus", kSelfPrepareMenus));
        }},
       {F, "IMFExResponder::SelfKeyDown",
-       [none](Host& host, void* object) {
+       [none](Harness& harness, void* object) {
          return ResultOf(
-             Invoke<int32_t>(host, object, "IMFExResponder::SelfKeyDown", kSelfKeyDown, none));
+             Invoke<int32_t>(harness, object, "IMFExResponder::SelfKeyDown", kSelfKeyDown, none));
        }},
       {F, "IMFExResponder::SelfKeyUp",
-       [none](Host& host, void* object) {
-         return NothingOf(InvokeVoid(host, object, "IMFExResponder::SelfKeyUp", kSelfKeyUp, none));
+       [none](Harness& harness, void* object) {
+         return NothingOf(
+             InvokeVoid(harness, object, "IMFExResponder::SelfKeyUp", kSelfKeyUp, none));
        }},
       {F, "IMFExResponder::SelfToolAction",
-       [](Host& host, void* object) {
-         return ResultOf(Invoke<int32_t>(host, object, "IMFExResponder::SelfToolAction",
+       [](Harness& harness, void* object) {
+         return ResultOf(Invoke<int32_t>(harness, object, "IMFExResponder::SelfToolAction",
                                          kSelfToolAction, 1, 2));
        }},
       {F, "IMFExResponder::GetToolDropCandidate",
-       [none](Host& host, void* object) {
+       [none](Harness& harness, void* object) {
          HeldObject candidate("IMFDropCandidate");
          Outcome outcome =
-             ResultOf(Invoke<int32_t>(host, object, "IMFExResponder::GetToolDropCandidate",
+             ResultOf(Invoke<int32_t>(harness, object, "IMFExResponder::GetToolDropCandidate",
                                       kGetToolDropCandidate, candidate.Slot(), 1, none));
          outcome.details = "; candidate: " + candidate.State();
          outcome.expectedDetails = "; candidate: " + HeldObject::Emptied();
@@ -49,12 +51,12 @@ std::vector<Operation> ResponderOperations() {
          return outcome;
        }},
       {F, "IMFExResponder::GetIndirectToolAction",
-       [none](Host& host, void* object) {
+       [none](Harness& harness, void* object) {
          HeldObject action("IShMouseAction"), responder("IMFResponder"), part("IMFPart");
          int tool = 7;
          const int point[2] = {10, 20};
          Outcome outcome = ResultOf(Invoke<int32_t>(
-             host, object, "IMFExResponder::GetIndirectToolAction", kGetIndirectToolAction,
+             harness, object, "IMFExResponder::GetIndirectToolAction", kGetIndirectToolAction,
              action.Slot(), &tool, responder.Slot(), part.Slot(), point, 1, none));
          outcome.details = "; action: " + action.State() + "; responder: " + responder.State() +
                            "; part: " + part.State() + "; tool: " + std::to_string(tool);
@@ -66,11 +68,11 @@ std::vector<Operation> ResponderOperations() {
          return outcome;
        }},
       {F, "IMFExResponder::BecameFirstResponder",
-       [](Host& host, void* object) {
-         return NothingOf(InvokeVoid(host, object, "IMFExResponder::BecameFirstResponder",
+       [](Harness& harness, void* object) {
+         return NothingOf(InvokeVoid(harness, object, "IMFExResponder::BecameFirstResponder",
                                      kBecameFirstResponder, uint8_t{1}));
        }},
   };
 }
 
-}  // namespace mchost
+}  // namespace hostsim

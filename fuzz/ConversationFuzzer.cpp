@@ -1,0 +1,34 @@
+// Host conversations with the built plug-in, their steps chosen by the input's bytes
+// (see hostsim/ConversationSteps.h), each held against the model of what the host can
+// see. A conversation that differs from the model stops the fuzzer with the step and
+// what differed; replaying the input with MC_CONVERSATION_TRACE set prints every step.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hostsim/ComponentExpectations.h"
+#include "hostsim/ComponentIdentifiers.h"
+#include "hostsim/ConversationRun.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The modeler's answers, as its author wrote them down.
+  static const hostsim::ComponentExpectations expectations =
+      hostsim::ReadExpectations(MC_EXPECTATIONS_PATH);
+  const std::vector<uint8_t> bytes(data, data + size);
+  std::function<void(size_t, const std::string&)> describe;
+  if (std::getenv("MC_CONVERSATION_TRACE"))
+    describe = [](size_t step, const std::string& what) {
+      std::fprintf(stderr, "step %zu: %s\n", step, what.c_str());
+    };
+  const hostsim::ConversationOutcome outcome = hostsim::RunConversation(
+      MC_PLUGIN_PATH, hostsim::kCLSID_Modeler, &expectations, bytes, describe);
+  if (!outcome.passed) {
+    std::fprintf(stderr, "the conversation fails at step %zu: %s\n", outcome.step,
+                 outcome.failure.c_str());
+    std::abort();
+  }
+  return 0;
+}
