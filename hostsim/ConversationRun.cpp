@@ -13,7 +13,7 @@ namespace hostsim {
 ConversationOutcome RunConversation(
     const std::string& path, const Guid& componentClass, const ComponentExpectations* expectations,
     const std::vector<uint8_t>& bytes,
-    const std::function<void(size_t step, const std::string& what)>& describe) {
+    const std::function<void(size_t step, const std::string& what)>& describe, bool restarts) {
   const size_t steps = StepCount(bytes);
   size_t step = 0;
   while (step < steps) {
@@ -40,6 +40,7 @@ ConversationOutcome RunConversation(
     }
     if (failure = host.Finish(); failure) return {false, step, *failure};
     if (step < steps) ++step;
+    if (!restarts) break;
   }
   return {};
 }

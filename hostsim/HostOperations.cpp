@@ -68,6 +68,14 @@ void HostOperations::DropHeld(size_t index) {
   held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+HostOperations::Failure HostOperations::Gone(int object, size_t objects, const std::string& why) {
+  model_.Forget(object);
+  if (model_.HasMemory() &&
+      harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects - 1)
+    return described_ + ": " + why + ", and the object was not freed";
+  return std::nullopt;
+}
+
 template <class T>
 HostOperations::Failure HostOperations::Threw(const Answer<T>& answer) const {
   if (!answer.Threw()) return std::nullopt;
@@ -343,12 +351,8 @@ HostOperations::Failure HostOperations::QueryInterface(const uint8_t* step) {
   if (slot) return described_ + ": the slot is not emptied";
   if (ownSlot) {
     DropHeld(*index);
-    if (model_.HeldOn(held.object) == 0) {
-      model_.Forget(held.object);
-      if (model_.HasMemory() &&
-          harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects - 1)
-        return described_ + ": the slot held the last reference, and the object was not freed";
-    }
+    if (model_.HeldOn(held.object) == 0)
+      return Gone(held.object, objects, "the slot held the last reference");
   }
   return std::nullopt;
 }
@@ -398,12 +402,7 @@ HostOperations::Failure HostOperations::ReleaseHeld(size_t index) {
   const Answer<uint32_t> answer = harness_.Release(held.raw);
   if (auto failure = Expect(described_, answer, expected)) return failure;
   DropHeld(index);
-  if (expected == 0 && !object.outer) {
-    model_.Forget(held.object);
-    if (model_.HasMemory() &&
-        harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects - 1)
-      return described_ + ": the last reference went, and the object was not freed";
-  }
+  if (expected == 0 && !object.outer) return Gone(held.object, objects, "the last reference went");
   return std::nullopt;
 }
 
@@ -428,11 +427,7 @@ HostOperations::Failure HostOperations::DestroyAggregatedHeld(size_t index) {
   const Answer<uint32_t> answer = harness_.Release(held.raw);
   outer.DestroyInnerOnRelease(false);
   if (auto failure = Expect(described_, answer, kReleaseDestroysInner)) return failure;
-  model_.Forget(held.object);
-  if (model_.HasMemory() &&
-      harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects - 1)
-    return described_ + ": the component was not freed";
-  return std::nullopt;
+  return Gone(held.object, objects, "the outer object let it go");
 }
 
 HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) {

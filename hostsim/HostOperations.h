@@ -75,6 +75,9 @@ class HostOperations {
   std::optional<size_t> PickHeld(uint8_t choice, Accepted accepted);
   // Gives back a held reference the host no longer has (the slot was emptied).
   void DropHeld(size_t index);
+  // The last reference to `object` went (`why`): the model forgets it, and its memory
+  // must be back with the host, which held `objects` object blocks before the step.
+  Failure Gone(int object, size_t objects, const std::string& why);
   // The answer of a call that must not throw, or the failure that it threw.
   template <class T>
   Failure Threw(const Answer<T>& answer) const;

@@ -49,8 +49,9 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         a model of what the host can see and against the component's
                         expectations; it draws its own faults. A failure is shrunk to
                         the fewest steps that still fail it and printed with the seed.
-                        Reported as text, one check: stress.conversation.*; it takes
-                        --seed, --class, --expect and --timeout-ms, no other option
+                        Reported as text, in two checks, stress.conversation.*; it
+                        takes --seed, --class, --expect and --timeout-ms, no other
+                        option
 
 Faults the host injects:
   --null-shell          MCDllInit receives no shell
