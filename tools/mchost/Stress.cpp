@@ -1,5 +1,6 @@
 #include "tools/mchost/Stress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,7 @@ struct ChildConversation {
   enum class End { kPassed, kFailed, kCrashed, kHung };
   End end = End::kCrashed;
   size_t step = 0;                 // the failing step, when it failed
+  bool shrunk = false;             // whether the child shrank the failing conversation
   std::string failure;             // what failed, or how the child ended
   std::vector<std::string> lines;  // what the child printed
 };
@@ -96,20 +98,24 @@ class ConversationChildren {
     const ChildResult child = RunChild(SelfPath(), arguments, timeoutMs);
     ChildConversation outcome;
     outcome.lines = child.lines;
-    if (child.end == ChildResult::End::kTimedOut) {
-      outcome.end = ChildConversation::End::kHung;
-      outcome.failure = child.Describe(timeoutMs);
-    } else if (child.end != ChildResult::End::kExited || child.lines.empty()) {
-      outcome.failure = child.Describe(timeoutMs);
-    } else if (child.lines.back() == "passed") {
-      outcome.end = ChildConversation::End::kPassed;
-    } else if (child.lines.back().starts_with("failed ")) {
+    // The child's verdict comes first; a child that shrinks goes on and ends with
+    // "shrunk", unless a shorter conversation crashes or hangs it meanwhile.
+    const auto verdict = std::find_if(
+        child.lines.begin(), child.lines.end(),
+        [](const std::string& line) { return line == "passed" || line.starts_with("failed "); });
+    const bool exited = child.end == ChildResult::End::kExited;
+    if (verdict != child.lines.end() && verdict->starts_with("failed ")) {
       outcome.end = ChildConversation::End::kFailed;
-      const std::string& line = child.lines.back();
-      const size_t space = line.find(' ', 7);
-      outcome.step = std::stoull(line.substr(7, space - 7));
-      outcome.failure = line.substr(space + 1);
+      const size_t space = verdict->find(' ', 7);
+      outcome.step = std::stoull(verdict->substr(7, space - 7));
+      outcome.failure = verdict->substr(space + 1);
+      outcome.shrunk =
+          exited && std::find(verdict, child.lines.end(), "shrunk") != child.lines.end();
+    } else if (verdict != child.lines.end() && exited) {
+      outcome.end = ChildConversation::End::kPassed;
     } else {
+      outcome.end = child.end == ChildResult::End::kTimedOut ? ChildConversation::End::kHung
+                                                             : ChildConversation::End::kCrashed;
       outcome.failure = child.Describe(timeoutMs);
     }
     return outcome;
@@ -164,12 +170,17 @@ int RunStress(const Options& options) {
   else
     std::cout << "FAIL  " << StressId(kEnds) << ": " << first.failure << "\n" << std::flush;
 
-  if (first.end == ChildConversation::End::kFailed) {
+  if (first.shrunk) {
     bytes = children.Shrunk();
   } else {
-    // A crash or a hang names no step: the shortest failing beginning is searched for,
-    // and shrunk, each try in a child.
+    // A crash or a hang names no step: the shortest failing beginning is searched for.
+    // It is shrunk, each try in a child, as is a failed check whose shrinking in its
+    // child met a crash or a hang.
     size_t passing = 0, failing = hostsim::StepCount(bytes);
+    if (first.end == ChildConversation::End::kFailed) {
+      failing = first.step + 1;  // the steps after the failing one take no part in it
+      passing = first.step;
+    }
     while (failing - passing > 1) {
       const size_t middle = passing + (failing - passing) / 2;
       const ChildConversation tried = children.Run(FirstSteps(bytes, middle), Replay::kCheck);
@@ -215,6 +226,10 @@ int ReplayConversation(const Options& options) {
     };
   const hostsim::ConversationOutcome outcome =
       hostsim::RunConversation(options.plugin, ComponentClass(options), expected, bytes, describe);
+  if (outcome.passed)
+    std::cout << "passed" << std::endl;
+  else
+    std::cout << "failed " << outcome.step << " " << outcome.failure << std::endl;
   if (!outcome.passed && options.stressShrink) {
     // Every try loads the plug-in afresh. A copy of it stays loaded meanwhile, so that
     // the libraries it uses are not loaded again for each try.
@@ -230,12 +245,8 @@ int ReplayConversation(const Options& options) {
                                                  candidate)
                             .passed;
               }));
+    std::cout << "shrunk" << std::endl;
   }
-  if (outcome.passed)
-    std::cout << "passed\n";
-  else
-    std::cout << "failed " << outcome.step << " " << outcome.failure << "\n";
-  std::cout << std::flush;
   return outcome.passed ? kExitPassed : kExitChecksFailed;
 }
 

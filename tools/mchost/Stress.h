@@ -13,8 +13,9 @@ namespace mchost {
 int RunStress(const Options& options);
 
 // The child's side: holds the conversation in the file `options.stressReplay` and prints
-// its outcome, with `options.trace` each step as it goes; with `options.stressShrink` a
-// conversation that fails a check is shrunk here and written back to the file.
+// its outcome ("passed", or "failed STEP what"), with `options.trace` each step as it
+// goes; with `options.stressShrink` a conversation that fails a check is then shrunk
+// here, written back to the file, and "shrunk" printed.
 int ReplayConversation(const Options& options);
 
 }  // namespace mchost
