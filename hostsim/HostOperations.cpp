@@ -285,6 +285,10 @@ HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
       return described_ + ": the result slot " + slot.State() + ", expected null";
     if (harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects)
       return described_ + ": the component made for an interface it lacks was not freed";
+    // The component that goes at once holds no reference to its outer object.
+    if (outer && (outer->object->AddRefs() != 0 || outer->object->Releases() != 0))
+      return described_ + ": the outer object saw " + std::to_string(outer->object->AddRefs()) +
+             " AddRef and " + std::to_string(outer->object->Releases()) + " Release, expected none";
     return std::nullopt;
   }
   if (auto failure = Expect(described_, answer, kNoErr)) return failure;

@@ -154,6 +154,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
        "the module called IChangeChannel.RemoveListener holding no reference"},
       {"broken_DoubleFree", 1, "the host noticed: double free of object memory"},
       {"broken_ForeignFree", 1, "the host noticed: free of unknown object memory"},
+      {"broken_OuterRelease", 1, "the outer object saw 0 AddRef and 1 Release, expected none"},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
       {"broken_Crash", 3, ""},
   };

@@ -155,7 +155,9 @@ int RunStress(const Options& options) {
             << std::flush;
   std::vector<uint8_t> bytes = hostsim::RandomConversation(seed, options.stress);
   ConversationChildren children(options);
-  const ChildConversation first = children.Run(bytes, Replay::kShrink);
+  // A failed check is shrunk in a child of its own, whose watchdog allows for that.
+  ChildConversation first = children.Run(bytes, Replay::kCheck);
+  if (first.end == ChildConversation::End::kFailed) first = children.Run(bytes, Replay::kShrink);
   if (first.end == ChildConversation::End::kPassed) {
     std::cout << "OK    " << StressId(kEnds) << "\n"
               << "OK    " << StressId(kHolds) << "\n"
