@@ -44,13 +44,43 @@ function(mc_add_plugin target)
 endfunction()
 
 # mc_plugin_expectations(TARGET FILE): copies the expectations file FILE (what the
-# component must answer, as mchost --write-expect writes it) beside the plug-in TARGET on
-# every build, named after it (PLUGIN.expect.json), where mchost reads it by default.
+# component must answer, as mchost --write-expect writes it) beside the plug-in TARGET,
+# named after it (PLUGIN.expect.json), where mchost reads it by default. The copy is a
+# file the plug-in target builds from FILE: it is made again whenever FILE changes (or
+# the copy is gone), whether or not the plug-in is linked again. It goes where the
+# plug-in's LIBRARY_OUTPUT_DIRECTORY (RUNTIME_ on Windows) and OUTPUT_NAME say, read
+# when the directory's CMakeLists.txt is done, so that they may be set after this call.
 function(mc_plugin_expectations target file)
   get_filename_component(file ${file} ABSOLUTE)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file}
-      $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.expect.json)
+  # A deferred call's arguments are read when it runs: these are written in now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER CALL _mc_copy_expectations [[${target}]] [[${file}]])")
+endfunction()
+
+function(_mc_copy_expectations target file)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  if(WIN32)
+    get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+  else()
+    get_target_property(folder ${target} LIBRARY_OUTPUT_DIRECTORY)
+  endif()
+  if(NOT folder)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi_config)
+    string(APPEND folder /$<CONFIG>)
+  endif()
+  set(copy ${folder}/${name}.expect.json)
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+    DEPENDS ${file}
+    COMMENT "Copying ${name}'s expectations beside it"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${copy})
 endfunction()
 
 # mc_link_framework(TARGET): links the whole framework into the plug-in TARGET, and on

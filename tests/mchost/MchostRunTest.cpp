@@ -299,6 +299,47 @@ TEST(MchostRunTest, TheAuthorsExpectationsAreChecked) {
   EXPECT_EQ(Mchost({"--expect", (folder / "missing.json").string()}).code, 64);
 }
 
+// --write-expect records what the component answers, even when the file it replaces is
+// the one the run reads (--expect, or its copy beside the plug-in), and prints what
+// changed against it.
+TEST(MchostRunTest, WriteExpectRecordsInPlaceOfCheckingTheFileItReplaces) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / "mchost-write-expect-test";
+  fs::create_directories(folder);
+  const std::string file = (folder / "stale.json").string();
+  std::ofstream(file, std::ios::binary)
+      << "{\"operations\": {\"IExDataExchanger::GetResID\": {\"value\": 4242}}}";
+  ChildResult result =
+      Mchost({"--scenario", "conversation", "--expect", file, "--write-expect", file});
+  EXPECT_EQ(result.code, 0) << Output(result);
+  EXPECT_FALSE(HasLine(result, "FAIL")) << Output(result);
+  EXPECT_TRUE(
+      HasLine(result, "Expectations written to " + file + ", changed against the old file:"))
+      << Output(result);
+  EXPECT_TRUE(HasLine(result, "  IExDataExchanger::GetResID: 4242 -> 999")) << Output(result);
+  // Run again, nothing changes.
+  EXPECT_TRUE(HasLine(Mchost({"--scenario", "conversation", "--write-expect", file}),
+                      "Expectations written to " + file + ", unchanged"));
+}
+
+// Without an expectations file the head says so, naming the class that it validates.
+TEST(MchostRunTest, TheHeadWarnsWhenNoExpectationsFileIsFound) {
+  namespace fs = std::filesystem;
+  const std::string warning = "warning: no expectations file";
+  EXPECT_FALSE(HasLine(Mchost({"--scenario", "load"}), warning));
+  fs::path folder = fs::temp_directory_path() / "mchost-no-expectations-test";
+  fs::create_directories(folder);
+  fs::path alone = folder / fs::path(MC_PLUGIN_PATH).filename();
+  fs::copy_file(MC_PLUGIN_PATH, alone, fs::copy_options::overwrite_existing);
+  ChildResult result =
+      mchost::RunChild(MCHOST_PATH, {"--scenario", "load", alone.string()}, 120000);
+  EXPECT_TRUE(HasLine(result, warning + ": none given with --expect, none at " +
+                                  fs::path(alone).replace_extension(".expect.json").string() +
+                                  " that names the class validated, "
+                                  "18C73002-9988-11CF-8B99-0020AF114785, the framework's modeler"))
+      << Output(result);
+}
+
 TEST(MchostRunTest, ABadCommandLineIsRefused) {
   for (std::vector<std::string> arguments : {std::vector<std::string>{"--refuse", "IShNothing"},
                                              std::vector<std::string>{"--scenario", "nothing"},

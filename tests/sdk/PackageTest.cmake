@@ -63,19 +63,54 @@ step(${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure)
 
 # The project's mchost test holds the component to the expectations beside the plug-in:
 # one answer changed there fails it, naming the answer.
-set(expectations ${WORK_DIR}/build/${PLUGIN}.expect.json)
-file(READ ${expectations} right)
-string(REGEX REPLACE "(\"IExDataExchanger::GetResID\": {\"value\":)[0-9]+" "\\14242" wrong
-  "${right}")
-if(wrong STREQUAL right)
-  message(FATAL_ERROR "${expectations} says nothing of GetResID's value")
-endif()
-file(WRITE ${expectations} "${wrong}")
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure
-  -R "[.]conversation$" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-file(WRITE ${expectations} "${right}")
-if(result EQUAL 0 OR NOT output MATCHES "FAIL  IExDataExchanger::GetResID: expected 4242, actual")
-  message(FATAL_ERROR "a wrong expectation passed the mchost test (${result}):\n${output}")
+function(stale_expectations file)
+  file(READ ${file} right)
+  string(REGEX REPLACE "(\"IExDataExchanger::GetResID\": {\"value\":)[0-9]+" "\\14242" wrong
+    "${right}")
+  if(wrong STREQUAL right)
+    message(FATAL_ERROR "${file} says nothing of GetResID's value")
+  endif()
+  file(WRITE ${file} "${wrong}")
+  set(right "${right}" PARENT_SCOPE)
+endfunction()
+function(expect_failing_test)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure
+    -R "[.]conversation$" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "FAIL  IExDataExchanger::GetResID: expected 4242, actual")
+    message(FATAL_ERROR "a wrong expectation passed the mchost test (${result}):\n${output}")
+  endif()
+endfunction()
+
+if(NOT GENERATE)
+  set(expectations ${WORK_DIR}/build/${PLUGIN}.expect.json)
+  stale_expectations(${expectations})
+  expect_failing_test()
+  file(WRITE ${expectations} "${right}")
+else()
+  # The generated project, the test's own, goes round the author's loop without touching
+  # a source file of the component: its expectations go stale, and the build copies them
+  # beside the plug-in, so that the test fails; mchost --write-expect rewrites them,
+  # passing and saying what changed; the build copies them again, and the tests pass.
+  set(expectations ${SOURCE_DIR}/${GENERATE}.expect.json)
+  stale_expectations(${expectations})
+  step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+  expect_failing_test()
+  if(WINDOWS)
+    set(mchost ${prefix}/lib/cmake/MCFramework/wine-run ${WORK_DIR}/build/wineprefix
+      ${prefix}/bin/mchost.exe)
+    set(plugin ${WORK_DIR}/build/${PLUGIN}.dll)
+  else()
+    set(mchost ${prefix}/bin/mchost)
+    set(plugin ${WORK_DIR}/build/${PLUGIN}.so)
+  endif()
+  execute_process(COMMAND ${mchost} --write-expect ${expectations} ${plugin}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR NOT output MATCHES
+      "Expectations written to [^\n]+, changed against the old file:\n  IExDataExchanger::GetResID: 4242 -> 0\n")
+    message(FATAL_ERROR "mchost --write-expect did not rewrite the stale file (${result}):\n${output}")
+  endif()
+  step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+  step(${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure)
 endif()
 message(STATUS "the author's plug-in builds on the installed package, exports what the "
   "host binds and passes mchost")

@@ -11,6 +11,7 @@ body { font: 14px system-ui, sans-serif; margin: 1.5em; color: #1f2328; }
 h1.passed { color: #1a7f37; } h1.failed { color: #cf222e; }
 table.head td { padding: 0 1em 0 0; vertical-align: top; }
 table.head td:first-child { color: #656d76; }
+p.warning { background: #fff8c5; border-left: 3px solid #bf8700; padding: 0.4em 0.8em; }
 code, pre { font: 12px ui-monospace, monospace; }
 #failures li { margin: 0.3em 0; } #failures a { color: #cf222e; }
 pre.stack { background: #fff8f8; border-left: 3px solid #cf222e; padding: 0.4em 0.8em; }
@@ -62,7 +63,11 @@ std::string Head(const Report& report) {
   };
   return "<table class=\"head\">\n" + row("mchost", head.version) + row("plug-in", head.plugin) +
          row("sha256", head.sha256.empty() ? "unknown (unreadable)" : head.sha256) +
-         row("seed", std::to_string(head.seed)) + row("repeat with", head.Command()) + "</table>\n";
+         row("seed", std::to_string(head.seed)) + row("repeat with", head.Command()) +
+         "</table>\n" +
+         (report.Warnings().empty()
+              ? std::string()
+              : "<p class=\"warning\">" + Escaped(report.Warnings()) + "</p>\n");
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         expectations, else the modeler's)
   --expect FILE         what the component must answer (JSON; default: PLUGIN's name
                         with .expect.json beside it, when it names the class)
-  --write-expect FILE   write what the component answers now, to review and keep
+  --write-expect FILE   write what the component answers now to FILE, to review and
+                        keep, and print what changed against FILE's old content. The
+                        answers are recorded, not checked (an expectations file names
+                        the class only); the exit status is 0 when every other check
+                        passed
   --repeat N            run every scenario N times
   --seed S              seed for --randomise (printed, so that a run can be repeated)
   --randomise           call the interface operations in a random order
@@ -228,19 +232,27 @@ std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   return arguments;
 }
 
+std::string ExpectationsBeside(const std::string& plugin) {
+  std::filesystem::path beside = plugin;
+  beside.replace_extension(".expect.json");
+  return beside.string();
+}
+
 void ResolveExpectations(Options& options) {
   bool given = !options.expectFile.empty();
   std::string path = options.expectFile;
   if (!given) {
-    std::filesystem::path beside = options.plugin;
-    beside.replace_extension(".expect.json");
-    if (!std::filesystem::exists(beside)) return;
-    path = beside.string();
+    path = ExpectationsBeside(options.plugin);
+    // Rewriting its expectations, the file to be replaced names the component's class.
+    if (!std::filesystem::exists(path)) path = options.writeExpectFile;
+    if (path.empty() || !std::filesystem::exists(path)) return;
   }
   hostsim::ComponentExpectations expectations;
   try {
     expectations = hostsim::ReadExpectations(path);
   } catch (const hostsim::ExpectationsError& error) {
+    // The file to be replaced may be what needs replacing.
+    if (path == options.writeExpectFile) return;
     throw std::invalid_argument(error.what());
   }
   std::string named = expectations.classId ? hostsim::ToText(*expectations.classId) : "";
@@ -252,7 +264,9 @@ void ResolveExpectations(Options& options) {
     if (!given) return;
     throw std::invalid_argument(path + " names the class " + named + ", not " + options.classId);
   }
-  options.expectFile = path;
+  // --write-expect records the answers the component gives now: the file it replaces, or
+  // a copy of it, names the class and nothing more.
+  options.expectFile = options.writeExpectFile.empty() ? path : "";
 }
 
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,

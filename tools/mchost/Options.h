@@ -61,9 +61,15 @@ bool Selected(const Options& options, const std::string& id);
 // option that shapes the run, in a fixed order.
 std::vector<std::string> RunArguments(const Options& options, uint64_t seed);
 
+// The expectations file mchost reads beside `plugin`: its path without the extension,
+// plus ".expect.json".
+std::string ExpectationsBeside(const std::string& plugin);
+
 // Completes `options` once the plug-in is known: without --expect, the expectations
-// file beside the plug-in (PLUGIN without its extension, plus ".expect.json") when it
-// names the class validated; without --class, the class the expectations name. Throws
+// file beside the plug-in when it names the class validated (with --write-expect and no
+// file beside it, the file to be written, when it is there); without --class, the class
+// the expectations name. With --write-expect, the expectations give the class alone: the
+// answers are recorded, not checked against the file being replaced. Throws
 // std::invalid_argument for an expectations file that cannot be used, saying where.
 void ResolveExpectations(Options& options);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "hostsim/ComponentIdentifiers.h"
 #include "tools/mchost/CheckId.h"
 
 namespace mchost {
@@ -156,7 +157,18 @@ std::string Report::Paint(const char* colour, const std::string& text) const {
 std::string Report::Header() const {
   return "mchost " + head_.version + ": " + head_.plugin + "\n" + "plug-in sha256 " +
          (head_.sha256.empty() ? "unknown (unreadable)" : head_.sha256) + "\nseed " +
-         std::to_string(head_.seed) + "; repeat with: " + head_.Command() + "\n";
+         std::to_string(head_.seed) + "; repeat with: " + head_.Command() + "\n" +
+         (Warnings().empty() ? "" : Paint("33", Warnings()));
+}
+
+std::string Report::Warnings() const {
+  if (!options_.expectFile.empty() || !options_.writeExpectFile.empty()) return {};
+  std::string validated = options_.classId.empty() ? hostsim::ToText(hostsim::kCLSID_Modeler) +
+                                                         ", the framework's modeler (no --class)"
+                                                   : options_.classId;
+  return "warning: no expectations file: none given with --expect, none at " +
+         ExpectationsBeside(options_.plugin) + " that names the class validated, " + validated +
+         "; the component's answers are noted, not checked (write them with --write-expect)\n";
 }
 
 std::string Report::Text(const ScenarioReport& scenario) const {

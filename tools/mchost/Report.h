@@ -60,8 +60,13 @@ class Report {
   int Exit() const;
 
   const RunHead& Head() const { return head_; }
-  // The mchost, plug-in, hash and command that repeats the run, as text.
+  // The mchost, plug-in, hash and command that repeats the run, as text, and the
+  // warnings.
   std::string Header() const;
+  // What the author should know before reading the checks, a line each ("warning: ..."):
+  // no expectations file was found, so the answers are noted, not checked, and the class
+  // validated may not be the author's. Empty when there is nothing to say.
+  std::string Warnings() const;
   std::string Text(const ScenarioReport& scenario) const;
   // The scenario's name, with its run when the run repeats scenarios: "load run 2".
   std::string Title(const ScenarioReport& scenario) const;

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "hostsim/ServiceTable.h"
 #include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/ExpectationsChanges.h"
 #include "tools/mchost/HtmlReport.h"
 #include "tools/mchost/JunitReport.h"
 #include "tools/mchost/Options.h"
@@ -78,6 +80,45 @@ std::string CheckList(const Report& report) {
   return list;
 }
 
+// --write-expect's file as it was before the run: its time and content, when it was there.
+struct WrittenFile {
+  std::optional<std::filesystem::file_time_type> time;
+  std::optional<hostsim::ComponentExpectations> content;
+  std::string unreadable;  // why the old content could not be read
+
+  static WrittenFile At(const std::string& path) {
+    WrittenFile file;
+    std::error_code error;
+    auto time = std::filesystem::last_write_time(path, error);
+    if (error) return file;
+    file.time = time;
+    try {
+      file.content = hostsim::ReadExpectations(path);
+    } catch (const hostsim::ExpectationsError& problem) {
+      file.unreadable = problem.what();
+    }
+    return file;
+  }
+};
+
+// What --write-expect wrote, against the file it replaced.
+std::string WriteExpectSummary(const std::string& path, const WrittenFile& before) {
+  WrittenFile after = WrittenFile::At(path);
+  if (!after.time || after.time == before.time)
+    return "mchost: --write-expect " + path +
+           ": not written (the conversation scenario writes it, when it reaches the "
+           "component)\n";
+  if (!after.content) return "mchost: --write-expect " + path + ": " + after.unreadable + "\n";
+  std::string changes = ExpectationsChanges(before.content, *after.content);
+  std::string against = !before.time ? " (a new file)"
+                        : !before.unreadable.empty()
+                            ? " (the old file was unreadable: " + before.unreadable + ")"
+                        : changes.empty() ? ", unchanged"
+                                          : ", changed against the old file:";
+  return "Expectations written to " + path + against + "\n" +
+         (before.content ? changes : std::string());
+}
+
 bool Colour(const Options& options) {
   const char* term = std::getenv("TERM");
   return options.format == Format::kText && OutputIsTerminal() && !std::getenv("NO_COLOR") &&
@@ -91,6 +132,8 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
                 1000000007u;
   Report report(options, RunHead::Of(options, seed), Colour(options));
+  WrittenFile before;
+  if (!options.writeExpectFile.empty()) before = WrittenFile::At(options.writeExpectFile);
   // Text as the run goes, unless only the failures, or the list of checks, are wanted.
   bool text = options.format == Format::kText && !options.list;
   bool progress = text && !options.quiet;
@@ -119,6 +162,8 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
   else
     std::cout << JunitXml(report);
   if (page.is_open()) page << HtmlPage(report);
+  if (!options.writeExpectFile.empty())
+    (text ? std::cout : std::cerr) << WriteExpectSummary(options.writeExpectFile, before);
   return report.Exit();
 }
 
