@@ -175,8 +175,8 @@ TEST(MchostRunTest, ReportWritesOnePageWithADiagramPerScenario) {
   std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>")) << html.substr(0, 40);
   long diagrams = 0;
-  for (size_t at = html.find("<svg class=\"sequence\""); at != std::string::npos;
-       at = html.find("<svg class=\"sequence\"", at + 1))
+  for (size_t at = html.find("<div class=\"sequence\""); at != std::string::npos;
+       at = html.find("<div class=\"sequence\"", at + 1))
     ++diagrams;
   EXPECT_EQ(diagrams, scenarios);
   EXPECT_EQ(html.find("<script src"), std::string::npos);

@@ -4,10 +4,15 @@ chromedriver's WebDriver protocol. For each plug-in it writes the page of a run 
 checks, from the rendered page: no script error, one diagram per scenario, as many
 arrows as calls traced, as many dashed arrows back as answers, as many red marks as FAILs
 and amber ones as their consequences (all counted in mchost's JSON report of the same run), the page small enough to open at once, and a click on each
-failure in the list brings its mark into view.
+failure in the list brings its mark into view. And what makes the page readable: a
+legend that explains every kind of mark the diagrams use; the blocks of host memory that
+stay with the host by contract drawn apart from leaks (as many as the run's notes count,
+and no leak drawn on a passing run); the lifelines' names in view while a diagram is
+scrolled down; the long parts where everything passed folded, nothing that failed folded;
+and each failure listed once, with the scenarios it happened in.
 
 usage: html_report_browser_test.py [--screenshot PNG] [--timeout-ms MS] [--tamper] MCHOST PLUGIN...
-(--screenshot keeps a picture of the last plug-in's page, scrolled to its first failure;
+(--screenshot keeps a picture of the last plug-in's page, with its first failure in view;
 --tamper draws the page's first failed check as passed before it is opened: the test must
 then find the page wrong, which shows that it can fail)
 """
@@ -90,15 +95,18 @@ class Browser:
 
 COUNTS = """
 return {
-  diagrams: document.querySelectorAll('svg.sequence').length,
-  arrows: document.querySelectorAll('svg.sequence g.call line[marker-end]').length,
-  answers: document.querySelectorAll('svg.sequence g.answer line[marker-end]').length,
-  redMarks: document.querySelectorAll('svg.sequence g.check.failed').length,
-  amberMarks: document.querySelectorAll('svg.sequence g.check.consequence').length,
+  diagrams: document.querySelectorAll('div.sequence').length,
+  arrows: document.querySelectorAll('.sequence g.call line[marker-end]').length,
+  answers: document.querySelectorAll('.sequence g.answer line[marker-end]').length,
+  redMarks: document.querySelectorAll('.sequence g.check.failed').length,
+  amberMarks: document.querySelectorAll('.sequence g.check.consequence').length,
   links: document.querySelectorAll('#failures a').length,
   external: document.querySelectorAll('[src], link[href]').length,
-  rendered: Array.from(document.querySelectorAll('svg.sequence'))
-      .every(svg => svg.getBoundingClientRect().height > 0),
+  rendered: Array.from(document.querySelectorAll('div.sequence'))
+      .every(diagram => diagram.getBoundingClientRect().height > 0),
+  keptBlocks: Array.from(document.querySelectorAll('div.sequence')).reduce((sum, diagram) =>
+      sum + new Set(Array.from(diagram.querySelectorAll('rect.block.kept'))
+                    .map(rect => rect.dataset.block)).size, 0),
 };
 """
 
@@ -112,15 +120,99 @@ return mark.matches(':target') && box.top >= 0 && box.bottom <= window.innerHeig
        box.left >= 0 && box.right <= window.innerWidth;
 """
 
+# For a picture of the page: the legend at the top of the window, and the first failure in
+# view in its diagram below.
+SHOW_FIRST_FAILURE = """
+const mark = document.querySelector('.sequence g.check.failed');
+const box = mark.closest('.diagram');
+document.querySelector('.legend').scrollIntoView();
+window.scrollBy(0, -12);
+box.scrollTop += mark.getBoundingClientRect().top - box.getBoundingClientRect().top - 120;
+"""
+
+# What makes the page readable, each as a list of what is wrong (empty when right).
+READABLE = """
+const problems = [];
+// Every kind of mark drawn in a diagram has its sample in the legend.
+const kinds = ['g.call', 'g.answer', 'g.check.ok', 'g.check.failed', 'g.check.consequence',
+               'g.note', 'rect.block:not(.kept):not(.leaked)', 'rect.block.kept',
+               'rect.block.leaked'];
+for (const kind of kinds)
+  if (document.querySelector('.sequence ' + kind) && !document.querySelector('.legend ' + kind))
+    problems.push('the legend does not explain ' + kind);
+// A diagram taller than two windows, scrolled half way down, still shows its lifelines'
+// names at its top.
+const box = Array.from(document.querySelectorAll('.diagram'))
+    .sort((a, b) => b.scrollHeight - a.scrollHeight)[0];
+const parts = Array.from(box.querySelectorAll('details.part'));
+const wasOpen = parts.map(part => part.open);
+parts.forEach(part => part.open = true);
+if (box.scrollHeight > 2 * window.innerHeight) {
+  box.scrollTop = box.scrollHeight / 2;
+  const names = box.querySelector('.names');
+  const top = box.getBoundingClientRect().top;
+  if (box.scrollTop < window.innerHeight / 2 || !names ||
+      Math.abs(names.getBoundingClientRect().top - top) > 2)
+    problems.push('scrolled ' + box.scrollTop + ' px down, the lifelines are not named in view');
+  box.scrollTop = 0;
+}
+parts.forEach((part, i) => part.open = wasOpen[i]);
+return problems;
+"""
+
+# The parts folded, and those that must not be.
+FOLDS = """
+const folded = Array.from(document.querySelectorAll('details.part:not([open])'));
+return {
+  folded: folded.length,
+  foldedFailures: folded.filter(part => part.querySelector('g.check.failed, g.check.consequence'))
+      .length,
+  foldedRows: folded.reduce((sum, part) => sum + part.querySelectorAll('svg > g').length, 0),
+};
+"""
+
+# Each failure listed once: its text and stack, with a link for each scenario.
+FAILURES = """
+return Array.from(document.querySelectorAll('#failures li')).map(item =>
+    (item.querySelector('.failure') || item).textContent + '|' +
+    (item.querySelector('pre') ? item.querySelector('pre').textContent : ''));
+"""
+
 
 def expected_counts(report):
     calls = sum("depth" in t for s in report["scenarios"] for t in s["trace"])
     answers = sum("answer" in t for s in report["scenarios"] for t in s["trace"])
     consequences = sum("because" in c for s in report["scenarios"] for c in s["checks"])
+    # "2 allocations of 8, 8 bytes stay with the host: ..."
+    kept = sum(int(note.split()[0]) for s in report["scenarios"] for note in s["notes"]
+               if " stay with the host: " in note)
     return {"diagrams": len(report["scenarios"]), "arrows": calls, "answers": answers,
             "redMarks": report["failed"], "amberMarks": consequences,
             "links": report["failed"], "external": 0,
-            "rendered": True}
+            "rendered": True, "keptBlocks": kept}
+
+
+def readable(browser, report):
+    problems = browser.run(READABLE)
+    leaks = browser.run("return document.querySelectorAll('.sequence rect.block.leaked').length")
+    if report["failed"] == 0 and leaks:
+        problems.append(f"{leaks} leaked blocks drawn on a run that passed")
+    folds = browser.run(FOLDS)
+    if folds["foldedFailures"]:
+        problems.append(f"{folds['foldedFailures']} folded parts hold a failure")
+    if report["failed"] == 0 and folds["foldedRows"] < 100:
+        problems.append(f"{folds['folded']} parts folded, of {folds['foldedRows']} rows: "
+                        "the long passing parts are open")
+    listed = browser.run(FAILURES)
+    repeated = len(listed) - len(set(listed))
+    if repeated:
+        problems.append(f"{repeated} failures listed more than once")
+    # Without stacks, a failure is its text: as many items as different texts in the run.
+    texts = {f"{c['what']}: expected {c['expected']}, actual {c['actual']}"
+             for s in report["scenarios"] for c in s["checks"] if not c["ok"] and "because" not in c}
+    if all(s["outcome"] == "completed" for s in report["scenarios"]) and len(listed) != len(texts):
+        problems.append(f"{len(listed)} failures listed, {len(texts)} different ones in the run")
+    return problems
 
 
 def check(browser, mchost, plugin, timeout_ms, screenshot, tamper):
@@ -135,7 +227,7 @@ def check(browser, mchost, plugin, timeout_ms, screenshot, tamper):
             with open(page, encoding="utf-8") as file:
                 html = file.read()
             with open(page, "w", encoding="utf-8") as file:
-                file.write(html.replace('class="check failed"', 'class="check ok"', 1))
+                file.write(html.replace('class="check failed" id=', 'class="check ok" id=', 1))
         size = os.path.getsize(page)
         if size > MAX_PAGE_BYTES:
             problems.append(f"the page has {size} bytes")
@@ -145,11 +237,13 @@ def check(browser, mchost, plugin, timeout_ms, screenshot, tamper):
         for name, value in wanted.items():
             if counts[name] != value:
                 problems.append(f"{name}: {counts[name]} on the page, {value} in the run")
+        problems += readable(browser, report)
         for n in range(min(counts["links"], report["failed"])):
             if not browser.run(CLICK, n):
                 problems.append(f"failure {n + 1}: its mark is not in view after the click")
         if screenshot and report["failed"]:
-            browser.run(CLICK, 0)
+            browser.call("POST", browser.session + "/window/rect", {"width": 1400, "height": 1300})
+            browser.run(SHOW_FIRST_FAILURE)
             browser.screenshot(screenshot)
         problems += [f"script error: {error}" for error in browser.errors()]
     return problems

@@ -1,5 +1,8 @@
 #include "tools/mchost/HtmlReport.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "tools/mchost/MarkupText.h"
 #include "tools/mchost/SequenceDiagram.h"
 
@@ -13,13 +16,19 @@ table.head td { padding: 0 1em 0 0; vertical-align: top; }
 table.head td:first-child { color: #656d76; }
 p.warning { background: #fff8c5; border-left: 3px solid #bf8700; padding: 0.4em 0.8em; }
 code, pre { font: 12px ui-monospace, monospace; }
-#failures li { margin: 0.3em 0; } #failures a { color: #cf222e; }
+#failures li { margin: 0.3em 0; } #failures .failure { color: #cf222e; }
 pre.stack { background: #fff8f8; border-left: 3px solid #cf222e; padding: 0.4em 0.8em; }
 .outcome { font-size: 70%; color: #656d76; font-weight: normal; }
-.diagram { overflow-x: auto; border: 1px solid #d0d7de; margin-bottom: 2em; }
-svg.sequence text { font: 11px ui-monospace, monospace; paint-order: stroke;
+.diagram { overflow: auto; max-height: 85vh; border: 1px solid #d0d7de; margin-bottom: 2em; }
+.sequence { width: max-content; }
+.sequence .names { position: sticky; top: 0; z-index: 1; background: #fffe;
+  border-bottom: 1px solid #d0d7de; }
+.sequence summary { position: sticky; left: 0; width: max-content; cursor: pointer;
+  padding: 0.2em 0.6em; color: #656d76; font-size: 12px; }
+.sequence details[open] > summary { color: #1f2328; }
+.sequence svg text { font: 11px ui-monospace, monospace; paint-order: stroke;
   stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
-.lifeline line { stroke: #8c959f; stroke-dasharray: 4 3; }
+.lifeline line, .lifelines line { stroke: #8c959f; stroke-dasharray: 4 3; }
 .lifeline text { font-weight: bold; text-anchor: middle; }
 .call line { stroke: #424a53; }
 .answer line { stroke: #57606a; stroke-dasharray: 5 3; } .answer text { fill: #57606a; }
@@ -32,7 +41,12 @@ svg.sequence text { font: 11px ui-monospace, monospace; paint-order: stroke;
 .check.consequence path { stroke: #bf8700; stroke-width: 2.5; }
 .check.consequence text { fill: #9a6700; }
 .note text { fill: #656d76; font-style: italic; }
-.block { fill: #54aeff; } .block.leaked { fill: #cf222e; }
+.block { fill: #54aeff; } .block.kept { fill: #8c959f; } .block.leaked { fill: #cf222e; }
+.legend { display: flex; flex-wrap: wrap; gap: 0.3em 1.5em; margin: 1em 0; font-size: 12px;
+  color: #424a53; }
+.legend .item { display: inline-flex; align-items: center; gap: 0.4em; }
+.legend svg { overflow: visible; }
+.legend .note text { font: italic 11px ui-monospace, monospace; }
 #arrow path { fill: #424a53; }
 )";
 
@@ -73,7 +87,13 @@ std::string Head(const Report& report) {
 }  // namespace
 
 std::string HtmlPage(const Report& report) {
-  std::string failures, sections;
+  // The failures, each told once: the same failure with the same stack in several
+  // scenarios is one item, linking to its mark in each.
+  struct Failure {
+    std::string text, stack, links;
+  };
+  std::vector<Failure> failures;
+  std::string sections;
   for (size_t s = 0; s < report.Scenarios().size(); ++s) {
     const ScenarioReport& scenario = report.Scenarios()[s];
     std::string prefix = "s" + std::to_string(s);
@@ -83,27 +103,35 @@ std::string HtmlPage(const Report& report) {
       if (event.kind != Event::Kind::kCheck) continue;
       ++checks;
       if (!event.Failed()) continue;
-      failures += "<li><a href=\"#" + FailureAnchor(prefix, failed) + "\">[" + Escaped(title) +
-                  "] " + Escaped(event.what) + ": expected " + Escaped(event.expected) +
-                  ", actual " + Escaped(event.actual) + "</a>" +
-                  (&event == scenario.StopCheck() ? Stack(scenario) : std::string()) + "</li>\n";
+      Failure failure{event.what + ": expected " + event.expected + ", actual " + event.actual,
+                      &event == scenario.StopCheck() ? Stack(scenario) : std::string(), ""};
+      auto same = std::find_if(failures.begin(), failures.end(), [&failure](const Failure& seen) {
+        return seen.text == failure.text && seen.stack == failure.stack;
+      });
+      if (same == failures.end()) same = failures.insert(failures.end(), failure);
+      same->links += std::string(same->links.empty() ? "" : ", ") + "<a href=\"#" +
+                     FailureAnchor(prefix, failed) + "\">" + Escaped(title) + "</a>";
       ++failed;
     }
     sections += "<section class=\"scenario\" id=\"" + prefix + "\">\n<h2>" + Escaped(title) +
                 " <span class=\"outcome\">" + OutcomeName(scenario.outcome) + ", " +
                 std::to_string(checks) + " checks, " + std::to_string(failed) +
-                " failed</span></h2>\n" + Stack(scenario) + "<div class=\"diagram\">\n" +
-                SequenceSvg(scenario, prefix) + "</div>\n</section>\n";
+                " failed</span></h2>\n<div class=\"diagram\">\n" +
+                SequenceDiagram(scenario, prefix) + "</div>\n</section>\n";
   }
+  std::string list;
+  for (const Failure& failure : failures)
+    list += "<li><span class=\"failure\">" + Escaped(failure.text) + "</span> in " + failure.links +
+            failure.stack + "</li>\n";
+  list = list.empty() ? "<p>None.</p>\n" : "<ol>\n" + list + "</ol>\n";
   std::string verdict = std::to_string(report.Passed()) + " checks passed, " +
                         std::to_string(report.Failed()) + " failed";
-  std::string list = failures.empty() ? "<p>None.</p>\n" : "<ol>\n" + failures + "</ol>\n";
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>mchost: " +
          Escaped(verdict) + " — " + Escaped(report.Head().plugin) + "</title>\n<style>" + kStyle +
          "</style>\n</head>\n<body>\n" + kArrowhead + "<h1 class=\"" +
          (report.Failed() ? "failed" : "passed") + "\">" + Escaped(verdict) + "</h1>\n" +
          Head(report) + "<section id=\"failures\">\n<h2>Failures</h2>\n" + list + "</section>\n" +
-         sections + "</body>\n</html>\n";
+         SequenceLegend() + sections + "</body>\n</html>\n";
 }
 
 }  // namespace mchost

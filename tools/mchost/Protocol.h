@@ -10,6 +10,10 @@ namespace mchost {
 
 // The start of every event line.
 inline constexpr const char* kEventMarker = "@mchost";
+// In a note, between what it counts and why: every block of host memory live when the
+// note is made stays with the host by contract, and is no leak ("2 allocations of 8, 8
+// bytes stay with the host: made at start-up ...").
+inline constexpr const char* kStaysWithHost = " stay with the host: ";
 
 struct Event {
   enum class Kind {

@@ -125,7 +125,7 @@ void Session::KeepLiveMemory(const std::string& why) {
   std::vector<uint32_t> sizes;
   for (const auto& [memory, allocation] : host_.Memory().Live())
     if (kept_.insert(memory).second) sizes.push_back(allocation.size);
-  if (!sizes.empty()) report().Note(Sizes(sizes) + " stay with the host: " + why);
+  if (!sizes.empty()) report().Note(Sizes(sizes) + kStaysWithHost + why);
 }
 
 void Session::Finish() {
