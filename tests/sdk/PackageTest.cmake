@@ -7,10 +7,22 @@
 #   -DPLUGIN=NAME  the plug-in the project builds   -DEXPORTS_MAP=FILE  what it exports
 #   -DWINDOWS=ON   the Windows package              -DOBJDUMP/-DNM      binutils to list
 #   -DGENERATE=NAME  instead of SOURCE_DIR, the project the package's generator makes
+#   -DPACKAGE=DEB|ZIP  instead of installing, makes the build's package with cpack and
+#                    unpacks it (dpkg-deb -x, or the .zip), after checking that it holds
+#                    CONTENTS (paths under its prefix)
 include(${CMAKE_CURRENT_LIST_DIR}/SdkSteps.cmake)
-set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
-install_package(${BUILD_DIR} ${prefix})
+if(PACKAGE)
+  unpack_package(${BUILD_DIR} ${PACKAGE} ${WORK_DIR} prefix)
+  foreach(path IN LISTS CONTENTS)
+    if(NOT EXISTS ${prefix}/${path})
+      message(FATAL_ERROR "the ${PACKAGE} package has no ${path}")
+    endif()
+  endforeach()
+else()
+  set(prefix ${WORK_DIR}/prefix)
+  install_package(${BUILD_DIR} ${prefix})
+endif()
 if(GENERATE)
   set(SOURCE_DIR ${WORK_DIR}/${GENERATE})
   step(${prefix}/bin/mc-new-plugin ${GENERATE} ${SOURCE_DIR})
