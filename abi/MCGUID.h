@@ -5,6 +5,15 @@
 #include <cstring>
 
 // An identifier in the machine's byte order: Data1, Data2, Data3, then eight bytes.
+//
+// Example: a class identifier made at compile time, and compared.
+//
+// ```cpp
+// constexpr MCGUID CLSID_Sculptor = MCGUIDFromText("6B0C9D1E-2F34-4A5B-8C6D-7E8F90A1B2C3");
+// static_assert(CLSID_Sculptor.Data1 == 0x6B0C9D1E);
+//
+// bool IsSculptor(const MCGUID& classId) { return classId == CLSID_Sculptor; }
+// ```
 struct MCGUID {
   uint32_t Data1;    // the first 8 hexadecimal digits of the text form
   uint16_t Data2;    // the next 4

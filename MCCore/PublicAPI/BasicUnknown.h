@@ -1,4 +1,33 @@
 // TBasicUnknown: the reference-counted base of every object handed to the host.
+//
+// Example: an object that offers an interface of the plug-in's own.
+//
+// ```cpp
+// // An interface of the plug-in's own, and an object that offers it.
+// constexpr MCGUID IID_ICounter = MCGUIDFromText("3C1F6A52-8E07-4B9D-A1C4-5D2E7F90B6A8");
+// class ICounter : public IMCUnknown {
+//  public:
+//   virtual int32_t Next() = 0;
+//
+//  protected:
+//   ~ICounter() = default;
+// };
+//
+// class TCounter : public TBasicUnknown, public ICounter {
+//  public:
+//   // Its own identifier first, everything else through the base.
+//   MCErr QueryInterface(const MCGUID& iid, void** result) override {
+//     if (iid == IID_ICounter) return AnswerInterface<ICounter>(result, this);
+//     return TBasicUnknown::QueryInterface(iid, result);
+//   }
+//   uint32_t AddRef() override { return TBasicUnknown::AddRef(); }
+//   uint32_t Release() override { return ReleaseAs(this); }
+//   int32_t Next() override { return ++fCount; }
+//
+//  private:
+//   int32_t fCount = 0;
+// };
+// ```
 #pragma once
 
 #include <type_traits>
@@ -15,7 +44,8 @@ extern int32_t gBasicComRefCount;
 // Threads: counts are plain 32-bit integers. One object is used by one thread at a time
 // (the host may hand it to another thread between uses), and the creation and
 // destruction of objects, which change gBasicComRefCount, run one at a time across the
-// module. Different objects are otherwise used on different threads at once. Destructors are not virtual: each concrete class supplies Release, written as
+// module. Different objects are otherwise used on different threads at once.
+// Destructors are not virtual: each concrete class supplies Release, written as
 // `return ReleaseAs(this);`, and so deletes itself as its own type.
 class TBasicUnknown : public IMCUnknown, public TMCObject {
  public:

@@ -145,6 +145,16 @@ class TMCArrayCore : public TMCObject {
 };
 
 // An array of plain elements, copied as raw bytes.
+//
+// Example: plain values, read and written through fData.
+//
+// ```cpp
+// MCBoolean MakeWeights(TMCArray<float>& weights) {
+//   if (!weights.SetElemCount(3)) return false;  // the host gave no memory
+//   for (uint32_t index = 0; index < weights.fElemCount; ++index) weights.fData[index] = 1.0f;
+//   return true;
+// }
+// ```
 template <class T>
 class TMCArray : public TMCArrayCore<TMCArray<T>, T, EArrayKind::kPlain> {
  public:
@@ -181,6 +191,20 @@ class TMCPtrArray : public TMCArrayCore<TMCPtrArray<T>, T*, EArrayKind::kPointer
 };
 
 // An array of pointers to reference-counted objects, one reference held on each.
+//
+// Example: the array holds a reference on each object it stores, and gives each back
+// when its count drops or it is freed.
+//
+// ```cpp
+// #include "abi/IMCUnknown.h"
+//
+// MCBoolean KeepListeners(TMCCountedPtrArray<IMCUnknown>& kept, IMCUnknown* a, IMCUnknown* b) {
+//   if (!kept.SetElemCount(2)) return false;
+//   kept.SetElem(0, a);
+//   kept.SetElem(1, b);
+//   return true;
+// }
+// ```
 template <class T>
 class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArrayKind::kCounted> {
  public:

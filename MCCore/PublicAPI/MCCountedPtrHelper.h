@@ -33,6 +33,31 @@ void EmptyOutParameter(T** slot) {
 }  // namespace mc_internal
 
 // A pointer that holds one counted reference to its object, or null.
+//
+// Example: a counted pointer filled by QueryInterface, and an out-parameter filled with
+// TMCCountedGetHelper.
+//
+// ```cpp
+// #include "abi/I3DExModule.h"
+// #include "abi/Identifiers.h"
+//
+// // Asks `object` for its module interface and activates it; the counted pointer gives
+// // the reference back however the function is left.
+// MCErr ActivateModule(IMCUnknown* object) {
+//   TMCCountedPtr<I3DExModule> module;
+//   const MCErr answer =
+//       object->QueryInterface(IID_I3DExModule, reinterpret_cast<void**>(module.OutParameter()));
+//   if (answer != kNoErr) return answer;
+//   return module->Activate();
+// }
+//
+// // Hands the caller an object this one keeps: the helper empties the slot, then stores
+// // the pointer with one reference for the caller.
+// MCErr GetShell(IMCUnknown* kept, IMCUnknown** result) {
+//   TMCCountedGetHelper<IMCUnknown>{result} = kept;
+//   return kNoErr;
+// }
+// ```
 template <class T>
 class TMCCountedPtr {
  public:

@@ -1,4 +1,25 @@
 // TMCCriticalSection: one recursive mutex in an object of host memory.
+//
+// Example: a section around what several threads share.
+//
+// ```cpp
+// // Made once, entered around what several threads share, destroyed once.
+// TMCCriticalSection* gCacheSection = nullptr;
+// int gCacheSize = 0;
+//
+// void GrowCache() {
+//   if (!gCacheSection) return;
+//   gCacheSection->Enter();
+//   ++gCacheSize;
+//   gCacheSection->Leave();
+// }
+//
+// bool StartCache() { return (gCacheSection = NewCS()) != nullptr; }
+// void EndCache() {
+//   DeleteCS(gCacheSection);
+//   gCacheSection = nullptr;
+// }
+// ```
 #pragma once
 
 #include "MCCore/PublicAPI/MCObject.h"

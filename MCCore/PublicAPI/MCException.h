@@ -3,6 +3,22 @@
 // The class is exported with default visibility and every member is inline, so its
 // type information, type name and virtual table are weak definitions that the loader
 // merges with the host's: a host compiled separately catches it by type.
+//
+// Example: catching the exception of a framework operation.
+//
+// ```cpp
+// #include "abi/I3DExModule.h"
+//
+// // Initialize throws TMCException kErrFailed when the host has no change channel; code
+// // that calls it on its own behalf catches the exception by type.
+// MCErr InitializeOrAnswer(I3DExModule* module, IMCUnknown* shell) {
+//   try {
+//     return module->Initialize(shell);
+//   } catch (const TMCException& exception) {
+//     return exception.fError;  // exception.what(): the source file that raised it
+//   }
+// }
+// ```
 #pragma once
 
 #include "MCCore/PublicAPI/MCObject.h"

@@ -1,4 +1,20 @@
 // TMCObject: a base that adds no data and takes its objects' memory from the host.
+//
+// Example: an object of the plug-in's own in host memory.
+//
+// ```cpp
+// // An object of the plug-in's own in host memory: `new` answers null when the host
+// // gives none, and never throws.
+// class TStroke : public TMCObject {
+//  public:
+//   float fWidth = 1.0f;
+// };
+//
+// bool AddStroke(TStroke*& stroke) {
+//   stroke = new TStroke;
+//   return stroke != nullptr;
+// }
+// ```
 #pragma once
 
 #include <cstddef>

@@ -25,6 +25,18 @@
 #include "abi/MCTypes.h"
 
 // The size-erased base that code takes: TMCString15 and TMCString1023 are both one.
+//
+// Example: text built into a string of the caller's capacity.
+//
+// ```cpp
+// // Builds "brush 3" into the caller's string, cut at its capacity.
+// void NameBrush(TMCString& name, unsigned short number) {
+//   name = TMCString15("brush ");
+//   name += static_cast<unsigned short>('0' + number % 10);
+// }
+//
+// bool IsLongName(const TMCString& name) { return name.GetCharCount() > 15; }
+// ```
 class TMCString : public TMCObject {
  public:
   // The virtual operations, in the order of the string's table.

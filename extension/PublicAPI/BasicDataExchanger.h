@@ -2,6 +2,31 @@
 // answers IID_IExDataExchanger and gives every operation a default, so that a
 // component overrides only what it needs. Release, GetExtensionDataBuffer and
 // GetParamsBufferSize are left to derived classes.
+//
+// Example: a component with one parameter that the host reads and writes by key.
+//
+// ```cpp
+// // A component that keeps one parameter, key 1, a 32-bit value the host reads and writes.
+// class TThickness : public TBasicDataExchanger {
+//  public:
+//   uint32_t Release() override { return ReleaseAs(this); }
+//   void* GetExtensionDataBuffer() override { return nullptr; }
+//   uint32_t GetParamsBufferSize() const override { return sizeof(fThickness); }
+//   MCErr GetParameter(uint32_t key, void* data) override {
+//     if (key != 1 || !data) return kErrNotImplemented;
+//     *static_cast<int32_t*>(data) = fThickness;
+//     return kNoErr;
+//   }
+//   MCErr SetParameter(uint32_t key, void* data) override {
+//     if (key != 1 || !data) return kErrNotImplemented;
+//     fThickness = *static_cast<const int32_t*>(data);
+//     return kNoErr;
+//   }
+//
+//  private:
+//   int32_t fThickness = 4;
+// };
+// ```
 #pragma once
 
 #include "MCCore/PublicAPI/BasicUnknown.h"

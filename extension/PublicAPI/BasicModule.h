@@ -9,6 +9,36 @@
 // of different objects are initialised, used and destroyed on different threads at
 // once: they share only what start-up stored, and call the host's services and change
 // channel on the calling thread.
+//
+// Example: a module component and the class table that makes it.
+//
+// ```cpp
+// #include "MCCore/PublicAPI/BasicObjectFactory.h"
+//
+// constexpr MCGUID CLSID_Sculptor = MCGUIDFromText("6B0C9D1E-2F34-4A5B-8C6D-7E8F90A1B2C3");
+//
+// class TSculptor : public TBasicModule {
+//  public:
+//   uint32_t Release() override { return ReleaseAs(this); }
+//   uint32_t GetParamsBufferSize() const override { return 0; }
+//   MCErr Activate() override { return kNoErr; }
+//   MCErr Deactivate() override { return kNoErr; }
+//   uint32_t GetPrefsBufferSize() const override { return 0; }
+//   void GetToolBarsInfo(TMCArray<TToolBarInfo>&) override {}
+//   // Anything else overrides a default, here the resource and the change listener.
+//   int16_t GetResID() override { return 1200; }
+//   void DataChanged(IChangeChannel*, uint32_t message, IMCUnknown*) override {
+//     fLastMessage = message;
+//   }
+//
+//  private:
+//   uint32_t fLastMessage = 0;
+// };
+//
+// TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
+//   return classId == CLSID_Sculptor ? new TSculptor : nullptr;
+// }
+// ```
 #pragma once
 
 #include "abi/I3DExModule.h"
