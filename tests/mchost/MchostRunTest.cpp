@@ -340,6 +340,29 @@ TEST(MchostRunTest, TheHeadWarnsWhenNoExpectationsFileIsFound) {
       << Output(result);
 }
 
+// --in-process runs the one scenario in mchost itself, for a debugger: the same checks as
+// its child would make, no watchdog (a millisecond would not do for a child), and a crash
+// of the plug-in is mchost's own, for the debugger to stop at.
+TEST(MchostRunTest, InProcessRunsOneScenarioWithoutChildOrWatchdog) {
+  std::vector<std::string> run = {"--scenario", "conversation", "--seed", "3"};
+  ChildResult child = Mchost(run);
+  run.insert(run.end(), {"--in-process", "--timeout-ms", "1"});
+  ChildResult here = Mchost(run);
+  EXPECT_EQ(here.code, 0) << Output(here);
+  EXPECT_EQ(CheckLines(here), CheckLines(child));
+#ifndef _WIN32
+  // (Under Wine the crash would go to Wine's own debugger, as it should for an author.)
+  ChildResult crash = mchost::RunChild(
+      MCHOST_PATH, {"--in-process", "--scenario", "conversation", MC_BROKEN_CRASH}, 120000);
+  EXPECT_EQ(crash.end, ChildResult::End::kSignalled) << Output(crash);
+#endif
+  for (const auto& arguments :
+       {std::vector<std::string>{"--in-process"},
+        std::vector<std::string>{"--in-process", "--scenario", "faulty-host"},
+        std::vector<std::string>{"--in-process", "--scenario", "load", "--repeat", "2"}})
+    EXPECT_EQ(Mchost(arguments).code, 64) << arguments.size();
+}
+
 TEST(MchostRunTest, ABadCommandLineIsRefused) {
   for (std::vector<std::string> arguments : {std::vector<std::string>{"--refuse", "IShNothing"},
                                              std::vector<std::string>{"--scenario", "nothing"},

@@ -123,6 +123,13 @@ else()
   endif()
   step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
   step(${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/build --output-on-failure)
+
+  # Configured without a build type, the project is built with debug information.
+  step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build-default -G ${GENERATOR} ${toolchain})
+  file(STRINGS ${WORK_DIR}/build-default/CMakeCache.txt type REGEX "^CMAKE_BUILD_TYPE:")
+  if(NOT type MATCHES ":STRING=Debug$")
+    message(FATAL_ERROR "the generated project, given no build type, is built as '${type}'")
+  endif()
 endif()
 message(STATUS "the author's plug-in builds on the installed package, exports what the "
   "host binds and passes mchost")

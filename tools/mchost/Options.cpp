@@ -48,6 +48,12 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
   --seed S              seed for --randomise (printed, so that a run can be repeated)
   --randomise           call the interface operations in a random order
   --timeout-ms MS       a scenario that takes longer is reported as hung (10000)
+  --in-process          run the one scenario given with --scenario NAME in mchost's
+                        own process, without a child and without the watchdog, so that
+                        a debugger stops in the plug-in where it crashes or at a
+                        breakpoint: gdb --args mchost --in-process --scenario
+                        conversation PLUGIN (a crash or hang is then the debugger's
+                        to show, not reported)
   --stress STEPS        instead of the scenarios, one random conversation of STEPS
                         host operations (drawn from --seed S), each step held against
                         a model of what the host can see and against the component's
@@ -170,6 +176,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       options.faults.noChangeChannel = true;
     } else if (argument == "--fail-alloc") {
       options.faults.failAllocation = positive(UINT32_MAX);
+    } else if (argument == "--in-process") {
+      options.inProcess = true;
     } else if (argument == "--stress") {
       options.stress = positive(100000000);
     } else if (argument == "--child") {
@@ -214,6 +222,7 @@ std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   if (!options.writeExpectFile.empty()) add({"--write-expect", options.writeExpectFile});
   if (options.repeat > 1) add({"--repeat", std::to_string(options.repeat)});
   if (options.randomise) add({"--randomise"});
+  if (options.inProcess) add({"--in-process"});
   add({"--seed", std::to_string(seed), "--timeout-ms", std::to_string(options.timeoutMs)});
   const Faults& faults = options.faults;
   if (faults.nullShell) add({"--null-shell"});
@@ -281,6 +290,7 @@ std::vector<std::string> ChildArguments(const Options& options, const std::strin
   child.only.clear();
   child.skip.clear();
   child.quiet = false;
+  child.inProcess = false;
   std::vector<std::string> arguments{"--child", scenario};
   for (const std::string& argument : RunArguments(child, seed)) arguments.push_back(argument);
   return arguments;

@@ -40,6 +40,8 @@ struct Options {
   bool help = false;
   bool version = false;
 
+  bool inProcess = false;  // the one scenario in mchost's own process, without the watchdog
+
   uint64_t stress = 0;  // --stress: steps of a random conversation, instead of the scenarios
 
   // Internal: run one scenario in this process and report it on standard output.

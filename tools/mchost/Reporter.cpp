@@ -61,6 +61,10 @@ void Reporter::FlushCalls() {
 }
 
 void Reporter::Write(const Event& event) {
+  if (captured_) {
+    captured_->push_back(Encode(event));
+    return;
+  }
   // Written at once: a plug-in that crashes next must not take the report with it. The
   // line feed first ends anything the plug-in may have printed without one.
   std::string line = "\n" + Encode(event) + "\n";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/mchost/Protocol.h"
 
@@ -36,7 +37,13 @@ class Reporter {
   // the module as well, so that a report of a crash or hang can name that call.
   void FlushCalls();
 
+  // Where every Reporter's events go: standard output, as a scenario's child writes them
+  // (null, the default), or these lines, when mchost runs the scenario in its own process.
+  static void CaptureIn(std::vector<std::string>* lines) { captured_ = lines; }
+
  private:
+  static inline std::vector<std::string>* captured_ = nullptr;
+
   void Write(const Event& event);
 
   size_t flushed_ = 0;

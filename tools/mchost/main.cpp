@@ -19,6 +19,7 @@
 #include "tools/mchost/Options.h"
 #include "tools/mchost/PluginPath.h"
 #include "tools/mchost/Report.h"
+#include "tools/mchost/Reporter.h"
 #include "tools/mchost/Scenario.h"
 #include "tools/mchost/StackCapture.h"
 #include "tools/mchost/Stress.h"
@@ -78,6 +79,17 @@ std::string CheckList(const Report& report) {
       if (event.kind == Event::Kind::kCheck && seen.insert(event.id).second)
         list += event.id + "  " + event.what + "\n";
   return list;
+}
+
+// The scenario run in this process, as its child would run it, its events collected.
+ChildResult RunHere(const Options& options, const std::string& scenario, uint64_t seed) {
+  Options here = ParseOptions(ChildArguments(options, scenario, seed));
+  ChildResult result;
+  Reporter::CaptureIn(&result.lines);
+  RunScenarioHere(here);
+  Reporter::CaptureIn(nullptr);
+  result.end = ChildResult::End::kExited;
+  return result;
 }
 
 // --write-expect's file as it was before the run: its time and content, when it was there.
@@ -143,7 +155,9 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
     for (const Scenario& scenario : scenarios) {
       uint64_t runSeed = seed + run - 1;
       ChildResult child =
-          RunChild(SelfPath(), ChildArguments(options, scenario.name, runSeed), options.timeoutMs);
+          options.inProcess ? RunHere(options, scenario.name, runSeed)
+                            : RunChild(SelfPath(), ChildArguments(options, scenario.name, runSeed),
+                                       options.timeoutMs);
       report.Add(ScenarioReport::FromChild(scenario.name, run, runSeed, child, options.timeoutMs));
       if (progress) std::cout << report.Text(report.Scenarios().back()) << std::flush;
       // Every scenario needs the four entry points; without them there is nothing to run.
@@ -176,6 +190,10 @@ int main(int argc, char** argv) {
     options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     scenarios = Selected(options);
     CheckServiceNames(options.faults);
+    if (options.inProcess && (scenarios.size() != 1 || options.repeat != 1))
+      throw std::invalid_argument(
+          "--in-process runs one scenario once: give one --scenario NAME (e.g. conversation, "
+          "faulty-host:null-shell), without --repeat");
   } catch (const std::invalid_argument& error) {
     std::cerr << "mchost: " << error.what() << " (mchost --help shows the options)\n";
     return kExitUsage;
