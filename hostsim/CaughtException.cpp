@@ -29,16 +29,17 @@ std::optional<CaughtException> CatchException(const std::function<void()>& call)
   try {
     call();
   } catch (const TMCException& error) {
-    CaughtException caught{Kind::kModule, "TMCException", {}, error.fError, {}, error.fLine};
+    CaughtException caught{Kind::kModule, "TMCException", {}, error.fError, {}, error.fLine, {}};
     if (error.fFile) caught.file = error.fFile;
+    if (const char* what = error.what()) caught.whatText = what;
     return caught;
   } catch (const ShellLookUpFailure& error) {
-    return CaughtException{Kind::kHost, Demangled(&typeid(error)), error.what(), 0, {}, 0};
+    return CaughtException{Kind::kHost, Demangled(&typeid(error)), error.what(), 0, {}, 0, {}};
   } catch (const std::exception& error) {
-    return CaughtException{Kind::kForeign, Demangled(&typeid(error)), error.what(), 0, {}, 0};
+    return CaughtException{Kind::kForeign, Demangled(&typeid(error)), error.what(), 0, {}, 0, {}};
   } catch (...) {
     return CaughtException{
-        Kind::kForeign, Demangled(abi::__cxa_current_exception_type()), {}, 0, {}, 0};
+        Kind::kForeign, Demangled(abi::__cxa_current_exception_type()), {}, 0, {}, 0, {}};
   }
   return std::nullopt;
 }

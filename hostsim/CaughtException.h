@@ -19,6 +19,7 @@ struct CaughtException {
   int32_t code = 0;                 // a TMCException's error code
   std::optional<std::string> file;  // a TMCException's file, none when it named none
   int32_t line = 0;                 // a TMCException's line
+  std::optional<std::string> whatText;  // a TMCException's what(), none when null
 };
 
 // "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp", "the host's own

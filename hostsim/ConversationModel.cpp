@@ -149,6 +149,8 @@ std::string ConversationModel::CheckBooks() const {
 }
 
 std::string ConversationModel::CheckEnd() {
+  if (std::vector<std::string> damage = harness_.Memory().CheckHeap(); !damage.empty())
+    return "the host's heap: " + damage.front();
   if (!objects_.empty()) return std::to_string(objects_.size()) + " objects of the module left";
   if (harness_.Channel().RefCount() != 1)
     return "the change channel holds " + std::to_string(harness_.Channel().RefCount() - 1) +

@@ -6,6 +6,7 @@
 #include "hostsim/ComponentIdentifiers.h"
 #include "hostsim/ComponentOperations.h"
 #include "hostsim/HeldObject.h"
+#include "hostsim/RaisedExceptions.h"
 #include "hostsim/ResultCodes.h"
 #include "hostsim/ServiceTable.h"
 
@@ -209,9 +210,9 @@ HostOperations::Failure HostOperations::GetClassObject(const uint8_t* step) {
   const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
   const Answer<int32_t> answer = harness_.GetClassObject(classId, iid, slot.Slot());
   if (!model_.HasMemory() || model_.AllocationFailedSince(allocations)) {
-    if (!answer.ThrewModuleError(kErrNullObject))
-      return described_ + " without memory: expected threw TMCException " +
-             DescribeCode(kErrNullObject) + ", actual " + Text(answer);
+    if (!IsRaised(answer.thrown, kRaisedNullObject))
+      return described_ + " without memory: expected " + DescribeRaised(kRaisedNullObject) +
+             ", actual " + Text(answer);
     if (slot.State() != HeldObject::Untouched())
       return described_ + " without memory: the result slot " + slot.State() +
              ", expected as it was";
@@ -469,9 +470,9 @@ HostOperations::Failure HostOperations::Initialize(int id, void* face) {
     object.registered = true;
     return std::nullopt;
   }
-  if (answer.ThrewModuleError(kErrFailed) && answer.thrown->line == 132) return std::nullopt;
-  return described_ + " without a change channel: expected threw TMCException " +
-         DescribeCode(kErrFailed) + ", line 132, actual " + Text(answer);
+  if (IsRaised(answer.thrown, kRaisedNoChangeChannel)) return std::nullopt;
+  return described_ + " without a change channel: expected " +
+         DescribeRaised(kRaisedNoChangeChannel) + ", actual " + Text(answer);
 }
 
 HostOperations::Failure HostOperations::Destroy(int id, void* face) {

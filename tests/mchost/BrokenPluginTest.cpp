@@ -65,7 +65,9 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "FAIL  IExDataExchanger::GetResID lets no exception of a type the host does not know out: "
      "expected an answer or a TMCException, actual threw std::runtime_error: the resource table "
      "is not loaded"},
-    {"broken_OuterRelease", 1,
+    // Its QueryInterface reads the outer object from an object that emptying the slot
+    // destroyed: the host's poisoned heap stops it there.
+    {"broken_OuterRelease", 3,
      "FAIL  CreateInstance under an outer object for an identifier neither answers: expected "
      "0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 0 Release; objects "
      "left: 0, actual 0x80014002 (kErrNoInterface); result: null; outer object: 0 AddRef, 1 "
@@ -77,13 +79,15 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "all object memory is freed: expected"},
 #if !defined(_WIN32)
     // Built with an ELF linker's version script, as is broken_MissingExport below.
-    {"broken_LockCount", 1,
+    // A lock released alone destroys the factory; the host's release after it meets
+    // poisoned memory.
+    {"broken_LockCount", 3,
      "FAIL  LockServer(1) alone, then the factory's last Release: expected 0x00000000 (no "
      "error); last Release: 0; MCDllCanUnloadNow: 0; allocations left: 0, actual 0x00000000 "
      "(no error); last Release: 1; MCDllCanUnloadNow: 1; allocations left: 1"},
 #endif
-    {"broken_SelfSlotQuery", 1,
-     "FAIL  the component's IMCUnknown asked into the slot of its only reference: expected"},
+    {"broken_SelfSlotQuery", 3,
+     " during host: the component's IMCUnknown into the slot of its only reference"},
     {"broken_FirstResponderFlag", 1,
      "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
      "references held: 0, actual told: 1; references held: 0"},
@@ -105,6 +109,16 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     {"broken_ForeignFree", 1,
      "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
      "object memory "},
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer stops the plug-in at the write into the poisoned block.
+    {"broken_WriteAfterFree", 3, " during host: Release("},
+#else
+    // The host's heap finds its poison overwritten, and names the block's life.
+    {"broken_WriteAfterFree", 1,
+     "FAIL  no memory is written after it is freed: expected none, actual use after free: "
+     "object memory of "},
+    {"broken_WriteAfterFree", 1, " allocated during host: IMCClassFactory::CreateInstance"},
+#endif
     {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
 #if !defined(_WIN32)
     {"broken_MissingExport", 2,
@@ -154,7 +168,9 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
        "the module called IChangeChannel.RemoveListener holding no reference"},
       {"broken_DoubleFree", 1, "the host noticed: double free of object memory"},
       {"broken_ForeignFree", 1, "the host noticed: free of unknown object memory"},
-      {"broken_OuterRelease", 1, "the outer object saw 0 AddRef and 1 Release, expected none"},
+      // Reads its own fields after the slot's old reference destroyed it: stopped by the
+      // host's poisoned heap.
+      {"broken_OuterRelease", 3, ""},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
       {"broken_Crash", 3, ""},
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hostsim/RaisedExceptions.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/ResultCodes.h"
 
@@ -59,6 +60,12 @@ Host::Host(const Options& options, Reporter& report) : options_(options), report
   // failure of its own, whatever the call was expected to answer.
   harness_.SetExceptionObserver([this](const std::string& what, const CaughtException& caught) {
     moduleExceptions_ += caught.kind == CaughtException::Kind::kModule;
+    // Every field of the module's exception reaches the host's handlers: wherever one
+    // names a place the framework does not raise it from, that is a failure of its own.
+    if (std::string mismatch = hostsim::RaiseMismatch(caught); !mismatch.empty())
+      report_.Check(false, what + " raises its TMCException as the framework does",
+                    "the framework's code, file name, line and what()",
+                    DescribeException(caught) + ": " + mismatch);
     if (caught.kind != CaughtException::Kind::kForeign) return;
     ++foreignExceptions_;
     report_.Check(false, what + " lets no exception of a type the host does not know out",

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "hostsim/RaisedExceptions.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/Operations.h"
 #include "tools/mchost/ResultCodes.h"
@@ -158,16 +159,23 @@ void Session::Finish() {
 
   // What the host's objects noticed, by kind: the memory service's own findings each
   // get a check, everything else one check.
-  std::vector<std::string> doubleFrees, unknownFrees, others;
+  host_.Memory().CheckHeap();
+  std::vector<std::string> doubleFrees, unknownFrees, overruns, usesAfterFree, others;
   for (const std::string& violation : hostsim::CallLog::Get().Violations())
     (violation.starts_with("double free")       ? doubleFrees
      : violation.starts_with("free of unknown") ? unknownFrees
+     : violation.starts_with("guard zone")      ? overruns
+     : violation.starts_with("use after free")  ? usesAfterFree
                                                 : others)
         .push_back(violation);
   report().CheckFollowing(doubleFrees.empty(), "no memory is freed twice", "none",
                           Join(doubleFrees));
   report().Check(unknownFrees.empty(), "no memory is freed that the host did not give", "none",
                  Join(unknownFrees));
+  report().Check(overruns.empty(), "no memory is written outside its block", "none",
+                 Join(overruns));
+  report().CheckFollowing(usesAfterFree.empty(), "no memory is written after it is freed", "none",
+                          Join(usesAfterFree));
   report().Check(others.empty(), "the host's objects saw no other contract violation", "none",
                  Join(others));
 }
@@ -178,9 +186,9 @@ void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name)
   Answer<int32_t> answer = host_.GetClassObject(classId, kIID_IMCClassFactory, &factory);
   std::string actual = CodeText(answer) + (factory ? ", a factory" : ", no factory");
   if (!expect_.Memory() || memoryGone_ || host_.AllocationFailedSince(allocations)) {
-    report().Check(answer.ThrewModuleError(kErrNullObject) && !factory,
+    report().Check(hostsim::IsRaised(answer.thrown, hostsim::kRaisedNullObject) && !factory,
                    "MCDllGetClassObject without host memory for the factory of " + name,
-                   "threw TMCException " + DescribeCode(kErrNullObject) + ", no factory", actual);
+                   hostsim::DescribeRaised(hostsim::kRaisedNullObject) + ", no factory", actual);
     return nullptr;
   }
   bool ok = !answer.Threw() && answer.value == 0 && factory;

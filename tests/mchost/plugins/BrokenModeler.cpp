@@ -26,6 +26,7 @@ enum class Fault {
   kSelfSlotQuery,
   kFirstResponderFlag,
   kUncheckedDestroy,
+  kWriteAfterFree,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -60,6 +61,8 @@ class TBrokenModeler : public TModeler {
     uint32_t count = ReleaseAs(this);
     // Hands the object's memory back a second time once it is gone.
     if (kFault == Fault::kDoubleFree && count == 0) TMCObject::operator delete(memory);
+    // Resets its state once it is gone: a write into memory the host has taken back.
+    if (kFault == Fault::kWriteAfterFree && count == 0) fInitialized = false;
     return count;
   }
 
