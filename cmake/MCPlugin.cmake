@@ -102,7 +102,8 @@ endfunction()
 
 # The scenarios mchost runs, in its order, a family of them ("faulty-host:...") by the
 # family's name (a test holds this list to mchost's own).
-set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive faulty-host)
+set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive host-freedoms
+  faulty-host)
 
 # mchost_add_test(TARGET [NAME TEST] [ARGS ...]): CTest tests that validate the plug-in
 # TARGET with mchost, passing ARGS (e.g. --class for a component class of its own): one

@@ -33,7 +33,7 @@ std::optional<CaughtException> CatchException(const std::function<void()>& call)
     if (error.fFile) caught.file = error.fFile;
     if (const char* what = error.what()) caught.whatText = what;
     return caught;
-  } catch (const ShellLookUpFailure& error) {
+  } catch (const HostException& error) {
     return CaughtException{Kind::kHost, Demangled(&typeid(error)), error.what(), 0, {}, 0, {}};
   } catch (const std::exception& error) {
     return CaughtException{Kind::kForeign, Demangled(&typeid(error)), error.what(), 0, {}, 0, {}};
@@ -49,8 +49,7 @@ std::string DescribeException(const CaughtException& caught) {
     case CaughtException::Kind::kModule: {
       std::string text = "TMCException " + DescribeCode(caught.code);
       if (!caught.file) return text;
-      return text + ", line " + std::to_string(caught.line) + " of " +
-             caught.file->substr(caught.file->find_last_of("/\\") + 1);
+      return text + ", line " + std::to_string(caught.line) + " of " + *caught.file;
     }
     case CaughtException::Kind::kHost:
       return "the host's own exception (" + caught.message + ")";

@@ -14,11 +14,11 @@ struct CaughtException {
   enum class Kind { kModule, kHost, kForeign };
 
   Kind kind = Kind::kForeign;
-  std::string type;                 // the thrown object's type, demangled
-  std::string message;              // what() of a std::exception; empty otherwise
-  int32_t code = 0;                 // a TMCException's error code
-  std::optional<std::string> file;  // a TMCException's file, none when it named none
-  int32_t line = 0;                 // a TMCException's line
+  std::string type;                     // the thrown object's type, demangled
+  std::string message;                  // what() of a std::exception; empty otherwise
+  int32_t code = 0;                     // a TMCException's error code
+  std::optional<std::string> file;      // a TMCException's file, none when it named none
+  int32_t line = 0;                     // a TMCException's line
   std::optional<std::string> whatText;  // a TMCException's what(), none when null
 };
 

@@ -25,7 +25,7 @@ int32_t ChangeChannel::RawAddListener(void* self, void* listener) {
   auto* channel = Host<ChangeChannel>(self);
   CallLog::Get().Record(channel->Name(), "AddListener", Address(listener));
   channel->added_.push_back(listener);
-  return kHostNoError;
+  return channel->answer_;
 }
 
 int32_t ChangeChannel::RawRemoveListener(void* self, void* listener) {
@@ -33,7 +33,7 @@ int32_t ChangeChannel::RawRemoveListener(void* self, void* listener) {
   auto* channel = Host<ChangeChannel>(self);
   CallLog::Get().Record(channel->Name(), "RemoveListener", Address(listener));
   channel->removed_.push_back(listener);
-  return kHostNoError;
+  return channel->answer_;
 }
 
 }  // namespace hostsim

@@ -14,6 +14,9 @@ class ChangeChannel : public RecordingObject {
 
   const std::vector<void*>& Added() const { return added_; }
   const std::vector<void*>& Removed() const { return removed_; }
+  // AddListener and RemoveListener answer `code`, which the module does not read
+  // (0 by default).
+  void AnswerWith(int32_t code) { answer_ = code; }
 
  private:
   static int32_t RawAddListener(void* self, void* listener);
@@ -21,6 +24,7 @@ class ChangeChannel : public RecordingObject {
 
   std::vector<void*> added_;
   std::vector<void*> removed_;
+  int32_t answer_ = kHostNoError;
 };
 
 }  // namespace hostsim

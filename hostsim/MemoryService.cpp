@@ -130,8 +130,8 @@ void MemoryService::Free(Kind kind, void* memory) {
                                Address(memory) + " during " + CurrentHostCall());
     else
       CallLog::Get().Violation("double free of " + DescribeAllocation(earlier->second.allocation) +
-                               ", freed first during " + earlier->second.freed +
-                               ", again during " + CurrentHostCall());
+                               ", freed first during " + earlier->second.freed + ", again during " +
+                               CurrentHostCall());
     return;
   }
   const Allocation allocation = found->second;

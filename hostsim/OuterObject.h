@@ -2,7 +2,11 @@
 // component forwards to it, so that every aggregation check is one line, as in Wine's
 // aggregation tests. When given a responder it answers IID_IMFResponder with it; while
 // told to, its Release answers 0xFFFFFFFF, which makes the component destroy itself.
+// Its answers are the host's own: it may refuse with a code of its own and count from any
+// base, and the component must pass each on unchanged.
 #pragma once
+
+#include <vector>
 
 #include "hostsim/RecordingObject.h"
 #include "hostsim/Responder.h"
@@ -15,6 +19,14 @@ class OuterObject : public RecordingObject {
 
   void AnswerResponder(Responder* responder) { responder_ = responder; }
   void DestroyInnerOnRelease(bool destroy) { destroyInner_ = destroy; }
+  // The code its QueryInterface refuses with (kHostNoInterface by default).
+  void RefuseWith(int32_t code) { refusal_ = code; }
+  // AddRef and Release answer `base` plus its count (0 by default).
+  void CountFrom(uint32_t base) { countBase_ = base; }
+  // What its last AddRef or Release answered.
+  uint32_t LastCount() const { return lastCount_; }
+  // What the result slot held when each QueryInterface reached it, in order.
+  const std::vector<void*>& SlotsOnEntry() const { return slotsOnEntry_; }
 
   int QueryInterfaces() const { return queryInterfaces_; }
   int AddRefs() const { return addRefs_; }
@@ -28,6 +40,10 @@ class OuterObject : public RecordingObject {
  private:
   Responder* responder_ = nullptr;
   bool destroyInner_ = false;
+  int32_t refusal_ = kHostNoInterface;
+  uint32_t countBase_ = 0;
+  uint32_t lastCount_ = 0;
+  std::vector<void*> slotsOnEntry_;
   int queryInterfaces_ = 0;
   int addRefs_ = 0;
   int releases_ = 0;

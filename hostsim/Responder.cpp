@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hostsim/CallLog.h"
+#include "hostsim/HostException.h"
 
 namespace hostsim {
 
@@ -16,6 +17,7 @@ int32_t Responder::RawNotifyFirstResponder(void* self, uint8_t isFirst) {
   auto* responder = Host<Responder>(self);
   CallLog::Get().Record(responder->Name(), "NotifyFirstResponder", std::to_string(isFirst));
   responder->notifications_.push_back(isFirst);
+  if (responder->throwOnNotify_) throw HostException("the host's responder failed");
   return kHostNoError;
 }
 

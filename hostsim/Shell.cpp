@@ -33,7 +33,7 @@ int32_t Shell::QueryInterface(const Guid& iid, void** result) {
   RecordingObject* service = services_.at(info->name);
   service->AddHostReference();
   *result = service->Raw();
-  return kHostNoError;
+  return givenAnswer_;
 }
 
 }  // namespace hostsim

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/HostException.h"
 #include "hostsim/MemoryService.h"
 #include "hostsim/RecordingObject.h"
 #include "hostsim/SMPService.h"
@@ -17,10 +18,10 @@
 namespace hostsim {
 
 // What the shell throws, from the host's side, when a look-up is set to fail.
-class ShellLookUpFailure : public std::runtime_error {
+class ShellLookUpFailure : public HostException {
  public:
   explicit ShellLookUpFailure(const std::string& service)
-      : std::runtime_error("the shell failed to look up " + service) {}
+      : HostException("the shell failed to look up " + service) {}
 };
 
 class Shell : public RecordingObject {
@@ -32,6 +33,9 @@ class Shell : public RecordingObject {
   void Refuse(const std::string& name) { refused_.insert(name); }
   // The shell throws ShellLookUpFailure when asked for the service `name`.
   void ThrowOn(const std::string& name) { throwing_.insert(name); }
+  // Every service it hands out comes with `code` as the answer: the module reads the
+  // slot, not the answer (0 by default).
+  void AnswerGivenWith(int32_t code) { givenAnswer_ = code; }
 
   MemoryService& Memory() { return memory_; }
   SMPService& SMP() { return smp_; }
@@ -52,6 +56,7 @@ class Shell : public RecordingObject {
   std::map<std::string, RecordingObject*> services_;
   std::set<std::string> refused_;
   std::set<std::string> throwing_;
+  int32_t givenAnswer_ = kHostNoError;
 };
 
 }  // namespace hostsim

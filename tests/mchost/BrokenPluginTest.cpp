@@ -119,6 +119,35 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "object memory of "},
     {"broken_WriteAfterFree", 1, " allocated during host: IMCClassFactory::CreateInstance"},
 #endif
+    // A host's freedoms: an outer object that counts from its own base and refuses with its
+    // own code, a responder that throws, a memory service that refuses while present.
+    {"broken_OuterCount", 1,
+     "FAIL  an aggregated AddRef answers what the outer object's AddRef answered: expected "
+     "5002, actual 1",
+     nullptr, "host-freedoms"},
+    {"broken_OuterRefusal", 1,
+     "FAIL  CreateInstance under an outer object that refuses with its own code passes it on: "
+     "expected 0x80040155; objects left: 0, actual 0x80014002 (kErrNoInterface); objects left: 0",
+     nullptr, "host-freedoms"},
+    {"broken_ResponderThrow", 1,
+     "FAIL  BecameFirstResponder lets the responder's exception through and gives its reference "
+     "back: expected threw the host's own exception; references held: 0, actual threw the "
+     "host's own exception; references held: 1",
+     nullptr, "host-freedoms"},
+    {"broken_HeapFallback", 1,
+     "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "
+     "reference: expected 0x8001FFFF (kErrCannotCreate); result: kept, released 0; objects "
+     "made: 0, actual 0x00000000 (no error); result: overwritten, released 1",
+     nullptr, "host-freedoms"},
+    // A slot address from the parameter's domain: null where the contract allows it.
+    {"broken_NullDropSlot", 3, " during host: IMFExResponder::GetToolDropCandidate(no slot)",
+     nullptr, "host-freedoms"},
+    // The exception in full: its file as the framework names it.
+    {"broken_ExceptionPath", 1,
+     "FAIL  the component: Initialize without a change channel from the host: expected threw "
+     "TMCException 0x80010005 (kErrFailed), line 132 of BasicModule.cpp, actual threw "
+     "TMCException 0x80010005 (kErrFailed), line 132 of /",
+     nullptr, "faulty-host:no-change-channel"},
     {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
 #if !defined(_WIN32)
     {"broken_MissingExport", 2,

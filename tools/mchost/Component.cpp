@@ -2,16 +2,12 @@
 
 #include <set>
 
+#include "hostsim/RaisedExceptions.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/Operations.h"
 #include "tools/mchost/ResultCodes.h"
 
 namespace mchost {
-namespace {
-
-constexpr int kNoChannelLine = 132;
-
-}  // namespace
 
 hostsim::ChangeChannel& Channel(Session& session) {
   return session.host().Channel();
@@ -64,10 +60,9 @@ void* Initialize(Session& session, void* module, const std::string& name) {
                        {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark);
   } else {
     std::string actual = CodeText(answer) + (answer.Threw() ? "" : ", nothing thrown");
-    session.report().Check(
-        answer.ThrewModuleError(kErrFailed) && answer.thrown->line == kNoChannelLine,
-        name + ": Initialize without a change channel from the host",
-        "threw TMCException " + DescribeCode(kErrFailed) + ", line 132", actual);
+    session.report().Check(hostsim::IsRaised(answer.thrown, hostsim::kRaisedNoChangeChannel),
+                           name + ": Initialize without a change channel from the host",
+                           hostsim::DescribeRaised(hostsim::kRaisedNoChangeChannel), actual);
     session.CheckCalls(name + ": Initialize without a change channel registers nothing",
                        threeD ? std::vector<std::string>{"I3DShUtilities.GetChangeChannel"}
                               : std::vector<std::string>{},

@@ -28,7 +28,8 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         verdict, the failures and each scenario's conversation drawn
                         as a sequence diagram
   --scenario NAME       run only this scenario (repeatable): load, conversation,
-                        multi-instance, cleanup-while-alive, faulty-host (each
+                        multi-instance, cleanup-while-alive, host-freedoms,
+                        faulty-host (each
                         faulty host, or one by its name, e.g. faulty-host:null-shell)
   --list                list the ids of the checks made on PLUGIN, "scenario.group.check"
   --only PATTERN        report only the checks whose id matches the glob PATTERN

@@ -12,6 +12,7 @@ void RunLoad(Session& session);
 void RunConversation(Session& session);
 void RunMultiInstance(Session& session);
 void RunCleanUpWhileAlive(Session& session);
+void RunHostFreedoms(Session& session);
 
 namespace {
 
@@ -55,6 +56,11 @@ const std::vector<Entry>& Entries() {
          RunMultiInstance},
         {{"cleanup-while-alive", "clean-up while components live on, released afterwards"},
          RunCleanUpWhileAlive},
+        {{"host-freedoms",
+          "a host that uses its freedoms: answers of its own, slots that hold references, "
+          "null slots, a memory service that refuses, an outer object and a responder of "
+          "their own"},
+         RunHostFreedoms},
     };
     for (Entry& entry : FaultyHosts()) all.push_back(std::move(entry));
     return all;

@@ -147,8 +147,7 @@ void Session::Finish() {
   }
 
   int channel = host_.Channel().RefCount() - 1;
-  report().CheckFollowing(channel == 0, "every change-channel reference is given back",
-                          "none held",
+  report().CheckFollowing(channel == 0, "every change-channel reference is given back", "none held",
                           channel == 0 ? "none held"
                                        : std::to_string(channel) + " held, " +
                                              TakenDuring(host_.Channel().Unreturned()));

@@ -1,11 +1,15 @@
 // A modeler that breaks one rule of the host's contract, chosen when the plug-in is
 // built (MC_FAULT), so that tests can show mchost flagging it.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "abi/HostInterfaces.h"
+#include "abi/HostVisibleValues.h"
 #include "abi/Identifiers.h"
 #include "plugin/Modeler.h"
 
@@ -27,6 +31,12 @@ enum class Fault {
   kFirstResponderFlag,
   kUncheckedDestroy,
   kWriteAfterFree,
+  kOuterCount,
+  kOuterRefusal,
+  kResponderThrow,
+  kHeapFallback,
+  kNullDropSlot,
+  kExceptionPath,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -50,10 +60,22 @@ class TBrokenModeler : public TModeler {
       static_cast<IMCUnknown*>(*result)->Release();
       *result = nullptr;
     }
+    IMCUnknown* const outer = fOuterUnknown;
     const MCErr rc = TModeler::QueryInterface(iid, result);
+    // Tidies every refusal into the framework's own code, the outer object's included.
+    if (kFault == Fault::kOuterRefusal && rc != kNoErr && outer) return kErrNoInterface;
     // "Balances" a refusal that the outer object gave with a Release it never owed.
     if (kFault == Fault::kOuterRelease && rc != kNoErr && fOuterUnknown) fOuterUnknown->Release();
     return rc;
+  }
+
+  uint32_t AddRef() override {
+    // Forwards to the outer object but answers its own count.
+    if (kFault == Fault::kOuterCount && fOuterUnknown) {
+      fOuterUnknown->AddRef();
+      return static_cast<uint32_t>(fRefCount);
+    }
+    return TModeler::AddRef();
   }
 
   uint32_t Release() override {
@@ -81,7 +103,27 @@ class TBrokenModeler : public TModeler {
 
   MCErr Initialize(IMCUnknown* shell) override {
     fInitialized = true;
+    if constexpr (kFault == Fault::kExceptionPath) {
+      // Raises again, naming the file as the compiler spells it: a path of the build
+      // machine.
+      try {
+        return TModeler::Initialize(shell);
+      } catch (const TMCException& error) {
+        throw TMCException(error.fError, __FILE__, error.fLine);
+      }
+    }
     return TModeler::Initialize(shell);
+  }
+
+  MCErr GetToolDropCandidate(IMFDropCandidate** candidate, int tool,
+                             IMFToolbarPart* part) override {
+    // Empties the slot without asking whether there is one.
+    if constexpr (kFault == Fault::kNullDropSlot) {
+      if (*candidate) (*candidate)->Release();
+      *candidate = nullptr;
+      return kNoErr;
+    }
+    return TModeler::GetToolDropCandidate(candidate, tool, part);
   }
 
   MCErr Destroy() override {
@@ -121,6 +163,15 @@ class TBrokenModeler : public TModeler {
   }
 
   void BecameFirstResponder(MCBoolean isFirst) override {
+    // Holds the responder by hand: an exception from it leaves the reference behind.
+    if constexpr (kFault == Fault::kResponderThrow) {
+      void* responder = nullptr;
+      QueryInterface(IID_IMFResponder, &responder);
+      if (!responder) return;
+      static_cast<IMFResponder*>(responder)->NotifyFirstResponder(isFirst);
+      static_cast<IMFResponder*>(responder)->Release();
+      return;
+    }
     // Tells the host's responder that the component became first, whatever happened.
     TModeler::BecameFirstResponder(kFault == Fault::kFirstResponderFlag ? 1 : isFirst);
   }
@@ -140,6 +191,10 @@ bool IsModelerClass(const MCGUID& classId) {
 }  // namespace
 
 TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
-  if (IsModelerClass(classId)) return new TBrokenModeler;
-  return nullptr;
+  if (!IsModelerClass(classId)) return nullptr;
+  TBrokenModeler* modeler = new TBrokenModeler;
+  // Falls back on the C library when the host has no memory to give.
+  if (kFault == Fault::kHeapFallback && !modeler)
+    modeler = ::new (std::malloc(sizeof(TBrokenModeler))) TBrokenModeler;
+  return modeler;
 }
