@@ -110,6 +110,9 @@ set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive host-f
 # per scenario, named TEST.SCENARIO (TEST is mchost_TARGET unless NAME is given), so that
 # ctest shows which scenario failed. Each passes when every check of its scenario does.
 # When cross-compiling, mchost runs under the toolchain's emulator (Wine for Windows).
+# A scenario takes a second or two; mchost reports it as hung only after two minutes
+# (ARGS may say otherwise), so that a loaded machine cannot fail a correct plug-in, and
+# ctest ends the test after five.
 function(mchost_add_test target)
   cmake_parse_arguments(ARG "" "NAME" "ARGS" ${ARGN})
   if(NOT ARG_NAME)
@@ -118,6 +121,7 @@ function(mchost_add_test target)
   foreach(scenario IN LISTS MCHOST_SCENARIOS)
     add_test(NAME ${ARG_NAME}.${scenario}
       COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${MC_MCHOST}> --scenario ${scenario}
-        ${ARG_ARGS} $<TARGET_FILE:${target}>)
+        --timeout-ms 120000 ${ARG_ARGS} $<TARGET_FILE:${target}>)
+    set_tests_properties(${ARG_NAME}.${scenario} PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()

@@ -19,7 +19,8 @@ using mchost::ChildResult;
 TEST(BrokenPluginTest, TheFailureBlockRunsJustTheFailuresAgain) {
   const std::string plugin =
       std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ResultCode" + MC_PLUGIN_SUFFIX;
-  ChildResult result = mchost::RunChild(MCHOST_PATH, {"--quiet", plugin}, 300000);
+  ChildResult result =
+      mchost::RunChild(MCHOST_PATH, {"--timeout-ms", "120000", "--quiet", plugin}, 300000);
   EXPECT_EQ(result.code, mchost::kExitChecksFailed);
   const std::vector<std::string> expected = {
       "", "Failed checks:",

@@ -17,9 +17,12 @@ namespace {
 
 using mchost::ChildResult;
 
+// mchost on the plug-in; its watchdog allows two minutes a scenario, so that however
+// loaded the machine, a correct plug-in is never reported as hung.
 ChildResult Mchost(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--timeout-ms", "120000"});
   arguments.push_back(MC_PLUGIN_PATH);
-  return mchost::RunChild(MCHOST_PATH, arguments, 120000);
+  return mchost::RunChild(MCHOST_PATH, arguments, 300000);
 }
 
 bool HasLine(const ChildResult& result, const std::string& text) {
