@@ -1,6 +1,11 @@
 // How mchost judges a scenario from what its child process reported, and what it prints.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <cxxabi.h>
+#include <dlfcn.h>
+#endif
+
 #include "tools/mchost/ChildProcess.h"
 #include "tools/mchost/Protocol.h"
 #include "tools/mchost/Report.h"
@@ -59,6 +64,42 @@ TEST(ReportTest, JudgesTheOutcomeOfAScenario) {
       EXPECT_FALSE(last.kind == Event::Kind::kCheck && !last.ok);
     }
   }
+}
+
+#ifndef _WIN32
+// A crash in the C++ runtime's handler of abstract operations is a component used after
+// it was destroyed, and the report says so.
+TEST(ReportTest, ACallOfAnAbstractOperationIsAComponentUsedAfterItsDestruction) {
+  Dl_info handler{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&__cxxabiv1::__cxa_pure_virtual), &handler), 0);
+  uint64_t offset = reinterpret_cast<uintptr_t>(&__cxxabiv1::__cxa_pure_virtual) -
+                    reinterpret_cast<uintptr_t>(handler.dli_fbase);
+  const std::string named = "the component was used after it was destroyed";
+  for (bool inHandler : {true, false}) {
+    ChildResult child = Child(ChildResult::End::kSignalled, 6, {kHostCall});
+    if (inHandler) child.lines.push_back(Encode(Event::Frame(handler.dli_fname, offset, false)));
+    ScenarioReport report = ScenarioReport::FromChild("conversation", 1, 0, child, 50);
+    const std::string& actual = report.events.back().actual;
+    EXPECT_EQ(actual.find(named) != std::string::npos, inHandler) << actual;
+  }
+}
+#endif
+
+// The stack of a crash that an earlier scenario printed already is named, not repeated.
+TEST(ReportTest, AStackIsPrintedOnce) {
+  Options options;
+  Report report(options, {}, false);
+  for (const char* name : {"first", "second", "third"}) {
+    ChildResult child = Child(ChildResult::End::kSignalled, 11, {kHostCall});
+    uint64_t offset = std::string(name) == "third" ? 0x20 : 0x10;
+    child.lines.push_back(Encode(Event::Frame("/nowhere/plugin.so", offset, false)));
+    report.Add(ScenarioReport::FromChild(name, 1, 0, child, 50));
+  }
+  EXPECT_NE(report.Text(report.Scenarios()[0]).find("#0 "), std::string::npos);
+  std::string second = report.Text(report.Scenarios()[1]);
+  EXPECT_EQ(second.find("#0 "), std::string::npos) << second;
+  EXPECT_NE(second.find("        the same stack as in [first]\n"), std::string::npos) << second;
+  EXPECT_NE(report.Text(report.Scenarios()[2]).find("#0 "), std::string::npos);
 }
 
 TEST(ReportTest, TheMostSevereOutcomeDecidesTheExitStatus) {

@@ -58,6 +58,17 @@ std::string StackJson(const std::vector<StackFrame>& stack) {
   return json + "]";
 }
 
+// The frames of a stack, a line each, as the text report prints them.
+std::string StackText(const std::vector<StackFrame>& stack) {
+  std::string text;
+  for (size_t i = 0; i < stack.size(); ++i)
+    text += "        #" + std::to_string(i) + " " + DescribeFrame(stack[i]) + "\n";
+  return text;
+}
+
+// The C++ runtime's function behind every table slot of an abstract operation.
+constexpr const char* kAbstractCallHandler = "__cxa_pure_virtual";
+
 }  // namespace
 
 ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_t seed,
@@ -90,8 +101,20 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
   } else if (!done || !exitedCleanly) {
     bool hung = child.end == ChildResult::End::kTimedOut;
     report.outcome = hung ? Outcome::kHung : Outcome::kCrashed;
+    report.stack = UpToHost(report.stack, SelfPath());
+    Symbolize(report.stack);
     std::string actual = child.Describe(timeoutMs);
     if (!lastHostCall.empty()) actual += " during " + lastHostCall;
+    // The C++ runtime's handler of a call of an abstract operation is reached through a
+    // table slot of an object under or after its destruction.
+    if (std::any_of(report.stack.begin(), report.stack.end(), [](const StackFrame& frame) {
+          return frame.function.starts_with(kAbstractCallHandler);
+        }))
+      actual +=
+          ": the component was used after it was destroyed (an operation of it was "
+          "called through its table during or after its destruction, and reached the "
+          "runtime's handler of abstract operations, " +
+          std::string(kAbstractCallHandler) + ")";
     Event stop = hung ? Event::Check(false, "the plug-in answers every host call in time",
                                      "an answer within " + std::to_string(timeoutMs) + " ms",
                                      actual, "outcome")
@@ -99,8 +122,6 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
                                      "the scenario's end", actual, "outcome");
     stop.id = CheckId(report.name, stop.group, stop.what);
     report.events.push_back(std::move(stop));
-    report.stack = UpToHost(report.stack, SelfPath());
-    Symbolize(report.stack);
   }
   return report;
 }
@@ -204,9 +225,14 @@ std::string Report::Text(const ScenarioReport& scenario) const {
         break;
     }
   }
-  for (size_t i = 0; i < scenario.stack.size(); ++i)
-    text += "        #" + std::to_string(i) + " " + DescribeFrame(scenario.stack[i]) + "\n";
-  return text;
+  // A stack printed for an earlier scenario already is named, not printed again.
+  std::string stack = StackText(scenario.stack);
+  for (const ScenarioReport& earlier : scenarios_) {
+    if (&earlier == &scenario) break;
+    if (!stack.empty() && StackText(earlier.stack) == stack)
+      return text + "        the same stack as in [" + Title(earlier) + "]\n";
+  }
+  return text + stack;
 }
 
 std::string Report::Title(const ScenarioReport& scenario) const {
