@@ -1,7 +1,11 @@
 #include "hostsim/ComponentExpectations.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -27,6 +31,21 @@ std::string Position(const std::string& path, const std::string& text, size_t of
   return path + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
+// The least and the greatest number a result code may be written as: 32 bits, signed
+// (-2147418111) or not (0x80010001).
+constexpr int64_t kMinCode = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMaxCode = std::numeric_limits<uint32_t>::max();
+
+// Whether `text` is an identifier: XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX in hexadecimal.
+bool IsIdentifierText(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
 class Reader {
  public:
   explicit Reader(std::string path) : path_(std::move(path)) {}
@@ -42,17 +61,33 @@ class Reader {
     return *found;
   }
 
-  // A result code: a framework name, "0x..." or a number.
+  // A result code: a framework name, "0x..." or a number, of 32 bits (signed or not).
   int32_t Code(const Json& value, const std::string& at) const {
-    if (value.is_number_integer()) return static_cast<int32_t>(value.get<int64_t>());
-    if (value.is_string()) {
+    if (value.is_number_integer()) {
+      const std::optional<int64_t> number = Whole(value, kMinCode, kMaxCode);
+      if (number) return static_cast<int32_t>(*number);
+    } else if (value.is_string()) {
       std::string text = value.get<std::string>();
       if (std::optional<int32_t> code = ResultCodeNamed(text)) return *code;
       char* end = nullptr;
-      unsigned long long number = std::strtoull(text.c_str(), &end, 0);
-      if (!text.empty() && end && *end == '\0') return static_cast<int32_t>(number);
+      errno = 0;
+      const long long number = std::strtoll(text.c_str(), &end, 0);
+      if (!text.empty() && end && *end == '\0' && errno == 0 && number >= kMinCode &&
+          number <= kMaxCode)
+        return static_cast<int32_t>(number);
     }
-    Fail(at, "expected a result code: a name such as \"kErrNotImplemented\" or a number");
+    Fail(at,
+         "expected a result code: a name such as \"kErrNotImplemented\" or a number of 32 bits");
+  }
+
+  // A whole number of `value` from `least` to `most`; none when it lies outside.
+  static std::optional<int64_t> Whole(const Json& value, int64_t least, int64_t most) {
+    if (value.is_number_unsigned() &&
+        value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      return std::nullopt;
+    const int64_t number = value.get<int64_t>();
+    if (number < least || number > most) return std::nullopt;
+    return number;
   }
 
   ExpectedAnswer Answer(const Json& value, const std::string& at) const {
@@ -66,8 +101,12 @@ class Reader {
     std::string here = at + "/" + key;
     ExpectedAnswer answer;
     if (key == "value") {
-      if (!content.is_number_integer()) Fail(here, "expected a whole number");
-      answer = {Kind::kValue, content.get<int64_t>(), std::nullopt};
+      const std::optional<int64_t> number =
+          content.is_number_integer() ? Whole(content, std::numeric_limits<int64_t>::min(),
+                                              std::numeric_limits<int64_t>::max())
+                                      : std::nullopt;
+      if (!number) Fail(here, "expected a whole number of 64 bits");
+      answer = {Kind::kValue, *number, std::nullopt};
     } else if (key == "result") {
       answer = {Kind::kResult, Code(content, here), std::nullopt};
     } else if (key == "returns") {
@@ -77,8 +116,11 @@ class Reader {
       answer = {Kind::kThrows, Code(Member(content, "code", here), here + "/code"), std::nullopt};
       if (content.contains("line")) {
         const Json& line = content["line"];
-        if (!line.is_number_integer()) Fail(here + "/line", "expected a whole number");
-        answer.line = line.get<int32_t>();
+        const std::optional<int64_t> number =
+            line.is_number_integer() ? Whole(line, 0, std::numeric_limits<int32_t>::max())
+                                     : std::nullopt;
+        if (!number) Fail(here + "/line", "expected a line number, a whole number from 0");
+        answer.line = static_cast<int32_t>(*number);
       }
     } else {
       Fail(here, "expected \"value\", \"result\", \"returns\" or \"throws\"");
@@ -91,7 +133,7 @@ class Reader {
     ComponentExpectations expectations;
     for (const auto& [key, value] : root.items()) {
       if (key == "class") {
-        if (!value.is_string() || value.get<std::string>().size() != 36)
+        if (!value.is_string() || !IsIdentifierText(value.get<std::string>()))
           Fail(key, "expected a class identifier, XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX");
         expectations.classId = FromText(value.get<std::string>().c_str());
       } else if (key == "interfaces") {

@@ -51,11 +51,34 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
       {"{\"interfaces\": {\"IID_IMCUnknown\": 1}}",
        ": at interfaces/IID_IMCUnknown: expected true or false"},
       {"{\"class\": \"18C73002\"}", ": at class: expected a class identifier"},
+      // Numbers out of their range and identifiers of the right length in another form
+      // are refused, not cut to fit.
+      {"{\"class\": \"18C73002-9988-11CF-8B99-0020AF11478Z\"}",
+       ": at class: expected a class identifier"},
+      {"{\"class\": \"18C73002+9988-11CF-8B99-0020AF114785\"}",
+       ": at class: expected a class identifier"},
+      {"{\"operations\": {\"X::Y\": {\"value\": 9223372036854775808}}}",
+       ": at operations/X::Y/value: expected a whole number"},
+      {"{\"operations\": {\"X::Y\": {\"result\": 4294967296}}}",
+       ": at operations/X::Y/result: expected a result code"},
+      {"{\"operations\": {\"X::Y\": {\"result\": \"0x1FFFFFFFF\"}}}",
+       ": at operations/X::Y/result: expected a result code"},
+      {"{\"operations\": {\"X::Y\": {\"result\": \"99999999999999999999999\"}}}",
+       ": at operations/X::Y/result: expected a result code"},
+      {"{\"operations\": {\"X::Y\": {\"throws\": {\"code\": 1, \"line\": 2147483648}}}}",
+       ": at operations/X::Y/throws/line: expected a line number"},
+      {"{\"operations\": {\"X::Y\": {\"throws\": {\"code\": 1, \"line\": -1}}}}",
+       ": at operations/X::Y/throws/line: expected a line number"},
       {"{\"answers\": {}}", ": at answers: expected \"class\", \"interfaces\" or \"operations\""},
   };
   for (const auto& c : kCases)
     EXPECT_TRUE(ErrorOf(c.text).starts_with(c.message)) << ErrorOf(c.text);
   EXPECT_EQ(ErrorOf("{}"), "no error");
+  // The ends of each range are taken.
+  EXPECT_EQ(ErrorOf("{\"operations\": {\"X::Y\": {\"value\": -9223372036854775808},"
+                    "\"X::Z\": {\"result\": 4294967295}, \"X::W\": {\"result\": \"-2147483648\"},"
+                    "\"X::V\": {\"throws\": {\"code\": \"0xFFFFFFFF\", \"line\": 2147483647}}}}"),
+            "no error");
 }
 
 TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
