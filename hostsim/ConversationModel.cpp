@@ -97,7 +97,8 @@ std::string ConversationModel::CheckIdentity(int object, const Guid& iid, void* 
 
 void ConversationModel::BeginStep() {
   CallLog::Get().Clear();
-  servicesBeforeStep_ = services_;
+  // The services change only at start-up and clean-up: most steps copy nothing.
+  if (servicesBeforeStep_ != services_) servicesBeforeStep_ = services_;
   channelReferencesBeforeStep_ = harness_.Channel().RefCount() - 1;
 }
 
@@ -105,7 +106,10 @@ std::string ConversationModel::CheckBooks() const {
   const CallLog& log = CallLog::Get();
   if (!log.Violations().empty()) return "the host noticed: " + log.Violations().front();
   // The services the module held when the step began, less those it released since.
-  std::set<std::string> held = servicesBeforeStep_;
+  std::set<std::string> released;
+  const auto held = [&](const std::string& name) {
+    return servicesBeforeStep_.count(name) && !released.count(name);
+  };
   // Likewise the references the module held on the change channel.
   int32_t channelReferences = channelReferencesBeforeStep_;
   const std::string& channelName = harness_.Channel().Name();
@@ -122,8 +126,8 @@ std::string ConversationModel::CheckBooks() const {
     }
     if (!IsService(call.object)) continue;
     if (call.operation == "Release") {
-      held.erase(call.object);
-    } else if (!held.count(call.object)) {
+      released.insert(call.object);
+    } else if (!held(call.object)) {
       return "the module called " + call.object + "." + call.operation +
              ", a service it did not hold";
     }

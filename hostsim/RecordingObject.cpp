@@ -53,7 +53,7 @@ void RecordingObject::AddHostReference() {
 }
 
 int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
-  const Guid unknown = FromText("00000000-0000-0000-C000-000000000046");
+  static const Guid unknown = FromText("00000000-0000-0000-C000-000000000046");
   bool known = iid == unknown;
   for (const Guid& identity : identities_) known = known || iid == identity;
   if (!known) {

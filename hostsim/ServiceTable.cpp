@@ -1,5 +1,7 @@
 #include "hostsim/ServiceTable.h"
 
+#include <array>
+
 namespace hostsim {
 
 const std::array<ServiceInfo, 28> kServiceTable = {{
@@ -65,8 +67,14 @@ const std::array<const char*, 28> kCleanUpOrder = {
 };
 
 const ServiceInfo* FindService(const Guid& iid) {
-  for (const ServiceInfo& service : kServiceTable)
-    if (FromText(service.iid) == iid) return &service;
+  // The table's identifiers, read once.
+  static const std::array<Guid, kServiceTable.size()> identifiers = [] {
+    std::array<Guid, kServiceTable.size()> read{};
+    for (size_t i = 0; i < kServiceTable.size(); ++i) read[i] = FromText(kServiceTable[i].iid);
+    return read;
+  }();
+  for (size_t i = 0; i < kServiceTable.size(); ++i)
+    if (identifiers[i] == iid) return &kServiceTable[i];
   return nullptr;
 }
 

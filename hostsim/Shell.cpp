@@ -18,7 +18,9 @@ Shell::Shell() : RecordingObject("Shell", 3) {
 
 std::vector<RecordingObject*> Shell::Services() const {
   std::vector<RecordingObject*> services;
-  for (const ServiceInfo& info : kServiceTable) services.push_back(services_.at(info.name));
+  services.reserve(kServiceTable.size());
+  for (const ServiceInfo& info : kServiceTable)
+    services.push_back(services_.find(std::string_view(info.name))->second);
   return services;
 }
 
@@ -30,7 +32,7 @@ int32_t Shell::QueryInterface(const Guid& iid, void** result) {
     *result = nullptr;
     return kHostNoInterface;
   }
-  RecordingObject* service = services_.at(info->name);
+  RecordingObject* service = services_.find(std::string_view(info->name))->second;
   service->AddHostReference();
   *result = service->Raw();
   return givenAnswer_;

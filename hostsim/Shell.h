@@ -53,7 +53,7 @@ class Shell : public RecordingObject {
   SMPService smp_;
   ThreeDService threeD_;
   std::vector<std::unique_ptr<RecordingObject>> plainServices_;
-  std::map<std::string, RecordingObject*> services_;
+  std::map<std::string, RecordingObject*, std::less<>> services_;  // found by name, copying none
   std::set<std::string> refused_;
   std::set<std::string> throwing_;
   int32_t givenAnswer_ = kHostNoError;
