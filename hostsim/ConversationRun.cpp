@@ -13,12 +13,16 @@ namespace hostsim {
 ConversationOutcome RunConversation(
     const std::string& path, const Guid& componentClass, const ComponentExpectations* expectations,
     const std::vector<uint8_t>& bytes,
-    const std::function<void(size_t step, const std::string& what)>& describe, bool restarts) {
+    const std::function<void(size_t step, const std::string& what)>& describe, bool restarts,
+    const std::function<void(const std::string& call)>& calling) {
   const size_t steps = StepCount(bytes);
   size_t step = 0;
   while (step < steps) {
     CallLog::Get().Clear();
     Harness harness;
+    if (calling)
+      // The call that begins is the last one recorded.
+      harness.SetBeforeCall([&] { calling(CallLog::Get().Calls().back().operation); });
     const PluginLoader& plugin = harness.Load(path);
     if (!plugin.Loaded()) return {false, step, "the plug-in does not load: " + plugin.Error()};
     if (!plugin.Missing().empty())

@@ -189,6 +189,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     const char* plugin;
     int exit;
     const char* failure;
+    const char* lastStep = "";  // how the shrunk steps end, when they end in a crash
   } kCases[] = {
       {"broken_Leak", 1, "component->Release(): expected 0, actual 1"},
       // Against the expectations copied beside it.
@@ -202,7 +203,9 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
       // host's poisoned heap.
       {"broken_OuterRelease", 3, ""},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
-      {"broken_Crash", 3, ""},
+      // The last step names the call that crashed.
+      {"broken_Crash", 3, "during I3DExModule::GetPrefsBufferSize",
+       ": the plug-in never answered I3DExModule::GetPrefsBufferSize"},
   };
   for (const auto& c : kCases) {
     const std::string plugin =
@@ -213,6 +216,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     size_t steps = 0;
     bool failure = false;
     bool repeat = false;
+    std::string lastStep;
     const std::string failed = c.exit == 1 ? "FAIL  stress.conversation.the-conversation-holds-"
                                              "against-the-model: step "
                                            : "FAIL  stress.conversation.the-plug-in-runs-the-"
@@ -222,6 +226,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     })) << c.plugin;
     for (const std::string& line : result.lines) {
       if (line.starts_with("shrunk to ")) steps = std::stoul(line.substr(10));
+      if (line.starts_with("  step ")) lastStep = line;
       failure = failure || (line.starts_with("and it fails with: ") &&
                             line.find(c.failure) != std::string::npos);
       repeat = repeat || line.starts_with("repeat with: mchost --stress 3000 --seed 1 ");
@@ -230,6 +235,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     EXPECT_LE(steps, 6u) << c.plugin;
     EXPECT_TRUE(failure) << c.plugin << ": no failure with: " << c.failure;
     EXPECT_TRUE(repeat) << c.plugin;
+    EXPECT_TRUE(lastStep.ends_with(c.lastStep)) << c.plugin << ": " << lastStep;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "hostsim/ComponentIdentifiers.h"
 #include "hostsim/ConversationRun.h"
@@ -51,6 +52,9 @@ std::vector<uint8_t> Read(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// How a describing child names each host call as it begins.
+constexpr const char* kCalling = "calling ";
 
 // What a child does with the conversation it is given.
 enum class Replay { kCheck, kShrink, kDescribe };
@@ -198,15 +202,25 @@ int RunStress(const Options& options) {
   const ChildConversation shrunk = children.Run(bytes, Replay::kDescribe);
   std::cout << "shrunk to " << hostsim::StepCount(bytes) << " steps; the host did:\n";
   size_t described = 0;
+  std::string lastCall;  // the host call that began last, in the step that did not end
   for (const std::string& line : shrunk.lines)
     if (line.starts_with("step ")) {
       std::cout << "  " << line << "\n";
       ++described;
+      lastCall.clear();
+    } else if (line.starts_with(kCalling)) {
+      lastCall = line.substr(std::string_view(kCalling).size());
     }
-  if (shrunk.end == ChildConversation::End::kCrashed || shrunk.end == ChildConversation::End::kHung)
-    std::cout << "  step " << described << ": the plug-in never answered\n";
-  std::cout << "and it fails with: " << (shrunk.end == first.end ? shrunk.failure : first.failure)
-            << "\n"
+  const bool stopped =
+      shrunk.end == ChildConversation::End::kCrashed || shrunk.end == ChildConversation::End::kHung;
+  if (stopped)
+    std::cout << "  step " << described << ": "
+              << (lastCall.empty() ? "the plug-in never answered"
+                                   : "the plug-in never answered " + lastCall)
+              << "\n";
+  std::string failure = shrunk.end == first.end ? shrunk.failure : first.failure;
+  if (stopped && shrunk.end == first.end && !lastCall.empty()) failure += " during " + lastCall;
+  std::cout << "and it fails with: " << failure << "\n"
             << "repeat with: mchost --stress " << options.stress << " --seed " << seed
             << (options.classId.empty() ? "" : " --class " + options.classId)
             << (options.expectFile.empty() ? "" : " --expect " + options.expectFile) << " "
@@ -226,8 +240,11 @@ int ReplayConversation(const Options& options) {
     describe = [](size_t step, const std::string& what) {
       std::cout << "step " << step << ": " << what << std::endl;
     };
-  const hostsim::ConversationOutcome outcome =
-      hostsim::RunConversation(options.plugin, ComponentClass(options), expected, bytes, describe);
+  std::function<void(const std::string&)> calling;
+  if (options.trace)
+    calling = [](const std::string& call) { std::cout << kCalling << call << std::endl; };
+  const hostsim::ConversationOutcome outcome = hostsim::RunConversation(
+      options.plugin, ComponentClass(options), expected, bytes, describe, true, calling);
   if (outcome.passed)
     std::cout << "passed" << std::endl;
   else
