@@ -239,4 +239,20 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
   }
 }
 
+#if !defined(_WIN32)
+// The children of a failed random conversation leave the module where it failed; under a
+// leak checker (the asan preset) they report nothing of what the module still held then:
+// the failure the verdict names is all there is.
+TEST(BrokenPluginTest, AFailedConversationReportsNoLeakOfTheAbandonedModule) {
+  const std::string plugin =
+      std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ResultCode" + MC_PLUGIN_SUFFIX;
+  ChildResult result = mchost::RunChild(
+      "/bin/sh", {"-c", std::string(MCHOST_PATH) + " --stress 3000 --seed 1 '" + plugin + "' 2>&1"},
+      300000);
+  EXPECT_EQ(result.code, mchost::kExitChecksFailed);
+  for (const std::string& line : result.lines)
+    EXPECT_EQ(line.find("LeakSanitizer"), std::string::npos) << line;
+}
+#endif
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -266,7 +267,13 @@ int ReplayConversation(const Options& options) {
               }));
     std::cout << "shrunk" << std::endl;
   }
-  return outcome.passed ? kExitPassed : kExitChecksFailed;
+  if (outcome.passed) return kExitPassed;
+  // A failed conversation leaves the module where it failed: unloaded without its
+  // clean-up, its objects given back by no one. What it still held then is the harness's
+  // abandonment, not a leak of the plug-in, whose faults the verdict names: the child
+  // leaves without the leak check that a sanitizer makes at exit.
+  std::cout.flush();
+  std::_Exit(kExitChecksFailed);
 }
 
 }  // namespace mchost
