@@ -151,6 +151,12 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      nullptr, "faulty-host:no-change-channel"},
     {"no_such_plugin", 2, "FAIL  the plug-in loads: expected loaded, actual ", nullptr, "load"},
 #if !defined(_WIN32)
+    // The sweep of start-up's look-ups: the host's exception from a first one must pass.
+    {"broken_SafeLookUpCaught", 1,
+     "FAIL  a throw at the look-up of IShUtilities: start-up's answer, what it holds, what "
+     "clean-up leaves: expected threw the host's own exception; held: none; after clean-up: "
+     "none, actual 0x00000001; held: none; after clean-up: none",
+     nullptr, "look-up-sweep"},
     {"broken_MissingExport", 2,
      "FAIL  the plug-in exports MCDllCanUnloadNow: expected bound by name, actual missing", nullptr,
      "load"},

@@ -13,6 +13,7 @@ void RunConversation(Session& session);
 void RunMultiInstance(Session& session);
 void RunCleanUpWhileAlive(Session& session);
 void RunHostFreedoms(Session& session);
+void RunLookUpSweep(Session& session);
 
 namespace {
 
@@ -61,6 +62,10 @@ const std::vector<Entry>& Entries() {
           "null slots, a memory service that refuses, an outer object and a responder of "
           "their own"},
          RunHostFreedoms},
+        {{"look-up-sweep",
+          "a throw at each look-up of start-up, each in a module loaded afresh, and the "
+          "clean-up after it"},
+         RunLookUpSweep},
     };
     for (Entry& entry : FaultyHosts()) all.push_back(std::move(entry));
     return all;

@@ -37,6 +37,7 @@ enum class Fault {
   kHeapFallback,
   kNullDropSlot,
   kExceptionPath,
+  kSafeLookUpCaught,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
