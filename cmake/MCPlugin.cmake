@@ -80,7 +80,10 @@ function(_mc_copy_expectations target file)
     DEPENDS ${file}
     COMMENT "Copying ${name}'s expectations beside it"
     VERBATIM)
-  target_sources(${target} PRIVATE ${copy})
+  # A target of its own that the plug-in depends on: a plug-in made of other targets'
+  # objects alone compiles nothing that the copy could come before.
+  add_custom_target(${target}_expectations DEPENDS ${copy})
+  add_dependencies(${target} ${target}_expectations)
 endfunction()
 
 # mc_link_framework(TARGET): links the whole framework into the plug-in TARGET, and on
