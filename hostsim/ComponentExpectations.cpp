@@ -2,12 +2,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "hostsim/ResultCodes.h"
 
@@ -36,14 +39,50 @@ std::string Position(const std::string& path, const std::string& text, size_t of
 constexpr int64_t kMinCode = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMaxCode = std::numeric_limits<uint32_t>::max();
 
-// Whether `text` is an identifier: XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX in hexadecimal.
-bool IsIdentifierText(const std::string& text) {
-  if (text.size() != 36) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+// The fixed-size types of parameters, with their sizes.
+struct ParameterType {
+  const char* name;
+  uint32_t size;
+};
+constexpr ParameterType kParameterTypes[] = {
+    {"int8", 1},  {"uint8", 1},  {"int16", 2}, {"uint16", 2}, {"int32", 4}, {"uint32", 4},
+    {"int64", 8}, {"uint64", 8}, {"float", 4}, {"double", 8}, {"bool", 1},
+};
+
+template <class T>
+std::vector<uint8_t> BytesOf(T value) {
+  std::vector<uint8_t> bytes(sizeof value);
+  std::memcpy(bytes.data(), &value, sizeof value);
+  return bytes;
+}
+
+template <class T>
+std::optional<std::vector<uint8_t>> IntegerBytes(const Json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned()) {
+    const uint64_t number = value.get<uint64_t>();
+    if (number > static_cast<uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+    return BytesOf(static_cast<T>(number));
   }
-  return true;
+  const int64_t number = value.get<int64_t>();
+  if (number < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      (number > 0 &&
+       static_cast<uint64_t>(number) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+    return std::nullopt;
+  return BytesOf(static_cast<T>(number));
+}
+
+template <class T>
+std::string NumberText(const uint8_t* bytes) {
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::is_floating_point_v<T>) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+  } else {
+    return std::to_string(value);
+  }
 }
 
 class Reader {
@@ -59,6 +98,45 @@ class Reader {
     auto found = object.find(key);
     if (found == object.end()) Fail(at, std::string("expected the member \"") + key + "\"");
     return *found;
+  }
+
+  // {"type": TYPE, "values": [...]}, with "size": N for "bytes" (values in hexadecimal).
+  ParameterSpec Parameter(const Json& value, const std::string& at) const {
+    const Json& type = Member(value, "type", at);
+    ParameterSpec spec;
+    if (!type.is_string()) Fail(at + "/type", "expected a type name");
+    spec.type = type.get<std::string>();
+    if (spec.type == "bytes") {
+      const Json& size = Member(value, "size", at);
+      if (!size.is_number_unsigned() || size.get<uint64_t>() == 0 || size.get<uint64_t>() > 4096)
+        Fail(at + "/size", "expected a size from 1 to 4096");
+      spec.size = size.get<uint32_t>();
+    } else if (std::optional<uint32_t> size = ParameterSize(spec.type)) {
+      spec.size = *size;
+    } else {
+      Fail(at + "/type",
+           "expected int8, uint8, int16, uint16, int32, uint32, int64, uint64, float, double, "
+           "bool or bytes");
+    }
+    const Json& values = Member(value, "values", at);
+    if (!values.is_array() || values.empty()) Fail(at + "/values", "expected a list of values");
+    for (size_t i = 0; i < values.size(); ++i) {
+      const std::string here = at + "/values/" + std::to_string(i);
+      std::optional<std::vector<uint8_t>> bytes = EncodeParameter(spec, values[i].dump());
+      if (!bytes) Fail(here, "expected a value of type " + spec.type);
+      spec.values.push_back(*bytes);
+      spec.texts.push_back(values[i].is_string() ? values[i].get<std::string>() : values[i].dump());
+    }
+    return spec;
+  }
+
+  // An identifier, XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX.
+  Guid Identifier(const Json& value, const std::string& at,
+                  const char* what = "an identifier") const {
+    std::optional<Guid> id =
+        value.is_string() ? ParseIdentifier(value.get<std::string>()) : std::nullopt;
+    if (!id) Fail(at, std::string("expected ") + what + ", XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX");
+    return *id;
   }
 
   // A result code: a framework name, "0x..." or a number, of 32 bits (signed or not).
@@ -90,12 +168,30 @@ class Reader {
     return number;
   }
 
+  // The out-parameters an answer names: texts, or whole numbers written as such.
+  std::map<std::string, std::string> Out(const Json& value, const std::string& at) const {
+    if (!value.is_object()) Fail(at, "expected an object of out-parameter names");
+    std::map<std::string, std::string> out;
+    for (const auto& [name, content] : value.items()) {
+      if (content.is_string())
+        out[name] = content.get<std::string>();
+      else if (content.is_number_integer())
+        out[name] = std::to_string(content.get<int64_t>());
+      else
+        Fail(at + "/" + name, "expected a text or a whole number");
+    }
+    return out;
+  }
+
   ExpectedAnswer Answer(const Json& value, const std::string& at) const {
-    if (!value.is_object() || value.size() != 1)
+    const bool withOut = value.is_object() && value.contains("out");
+    if (!value.is_object() || value.size() != (withOut ? 2u : 1u))
       Fail(at,
            "expected one of {\"value\": N}, {\"result\": CODE}, {\"returns\": true}, "
-           "{\"throws\": {\"code\": CODE, \"line\": N}}");
-    const auto only = value.begin();
+           "{\"throws\": {\"code\": CODE, \"line\": N}}, with \"out\": {NAME: VALUE} "
+           "beside it where it names out-parameters");
+    auto only = value.begin();
+    if (only.key() == "out") ++only;
     const std::string key = only.key();
     const Json& content = only.value();
     std::string here = at + "/" + key;
@@ -125,6 +221,7 @@ class Reader {
     } else {
       Fail(here, "expected \"value\", \"result\", \"returns\" or \"throws\"");
     }
+    if (withOut) answer.out = Out(value["out"], at + "/out");
     return answer;
   }
 
@@ -133,21 +230,39 @@ class Reader {
     ComponentExpectations expectations;
     for (const auto& [key, value] : root.items()) {
       if (key == "class") {
-        if (!value.is_string() || !IsIdentifierText(value.get<std::string>()))
-          Fail(key, "expected a class identifier, XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX");
-        expectations.classId = FromText(value.get<std::string>().c_str());
+        expectations.classId = Identifier(value, key, "a class identifier");
       } else if (key == "interfaces") {
         if (!value.is_object()) Fail(key, "expected an object of identifier names");
         for (const auto& [name, answered] : value.items()) {
-          if (!answered.is_boolean()) Fail(key + "/" + name, "expected true or false");
-          expectations.interfaces[name] = answered.get<bool>();
+          const std::string here = key + "/" + name;
+          if (answered.is_boolean()) {
+            expectations.interfaces[name] = answered.get<bool>();
+            continue;
+          }
+          // An identifier of the component's own: {"id": "XXXXXXXX-...", "answered": true}.
+          if (!answered.is_object())
+            Fail(here, "expected true, false, or {\"id\": IDENTIFIER, \"answered\": true}");
+          expectations.identifiers[name] = Identifier(Member(answered, "id", here), here + "/id");
+          const Json& flag = Member(answered, "answered", here);
+          if (!flag.is_boolean()) Fail(here + "/answered", "expected true or false");
+          expectations.interfaces[name] = flag.get<bool>();
         }
       } else if (key == "operations") {
         if (!value.is_object()) Fail(key, "expected an object of operation names");
         for (const auto& [name, answer] : value.items())
           expectations.operations[name] = Answer(answer, key + "/" + name);
+      } else if (key == "parameters") {
+        if (!value.is_object()) Fail(key, "expected an object of parameter keys");
+        for (const auto& [name, spec] : value.items()) {
+          char* end = nullptr;
+          const unsigned long number = std::strtoul(name.c_str(), &end, 10);
+          if (name.empty() || *end != '\0' || number > 0xFFFFFFFFul)
+            Fail(key + "/" + name, "expected a parameter key, a whole number");
+          expectations.parameters[static_cast<uint32_t>(number)] =
+              Parameter(spec, key + "/" + name);
+        }
       } else {
-        Fail(key, "expected \"class\", \"interfaces\" or \"operations\"");
+        Fail(key, "expected \"class\", \"interfaces\", \"operations\" or \"parameters\"");
       }
     }
     return expectations;
@@ -166,6 +281,73 @@ Json CodeJson(int64_t code) {
 }
 
 }  // namespace
+
+std::optional<Guid> ParseIdentifier(const std::string& text) {
+  if (text.size() != 36) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+      return std::nullopt;
+  }
+  return FromText(text.c_str());
+}
+
+std::optional<uint32_t> ParameterSize(const std::string& type) {
+  for (const ParameterType& known : kParameterTypes)
+    if (type == known.name) return known.size;
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> EncodeParameter(const ParameterSpec& spec,
+                                                    const std::string& json) {
+  const Json value = Json::parse(json, nullptr, false);
+  const std::string& type = spec.type;
+  if (type == "int8") return IntegerBytes<int8_t>(value);
+  if (type == "uint8") return IntegerBytes<uint8_t>(value);
+  if (type == "int16") return IntegerBytes<int16_t>(value);
+  if (type == "uint16") return IntegerBytes<uint16_t>(value);
+  if (type == "int32") return IntegerBytes<int32_t>(value);
+  if (type == "uint32") return IntegerBytes<uint32_t>(value);
+  if (type == "int64") return IntegerBytes<int64_t>(value);
+  if (type == "uint64") return IntegerBytes<uint64_t>(value);
+  if (type == "float" && value.is_number()) return BytesOf(value.get<float>());
+  if (type == "double" && value.is_number()) return BytesOf(value.get<double>());
+  if (type == "bool" && value.is_boolean()) return BytesOf(static_cast<uint8_t>(value.get<bool>()));
+  if (type != "bytes" || !value.is_string()) return std::nullopt;
+  const std::string hex = value.get<std::string>();
+  if (hex.size() != 2 * static_cast<size_t>(spec.size)) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    if (!std::isxdigit(static_cast<unsigned char>(hex[i])) ||
+        !std::isxdigit(static_cast<unsigned char>(hex[i + 1])))
+      return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+std::string DescribeParameter(const ParameterSpec& spec, const uint8_t* bytes) {
+  const std::string& type = spec.type;
+  if (type == "int8") return NumberText<int8_t>(bytes);
+  if (type == "uint8") return NumberText<uint8_t>(bytes);
+  if (type == "int16") return NumberText<int16_t>(bytes);
+  if (type == "uint16") return NumberText<uint16_t>(bytes);
+  if (type == "int32") return NumberText<int32_t>(bytes);
+  if (type == "uint32") return NumberText<uint32_t>(bytes);
+  if (type == "int64") return NumberText<int64_t>(bytes);
+  if (type == "uint64") return NumberText<uint64_t>(bytes);
+  if (type == "float") return NumberText<float>(bytes);
+  if (type == "double") return NumberText<double>(bytes);
+  if (type == "bool")
+    return bytes[0] == 0 ? "false" : bytes[0] == 1 ? "true" : NumberText<uint8_t>(bytes);
+  std::string hex;
+  char digits[3];
+  for (uint32_t i = 0; i < spec.size; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    hex += digits;
+  }
+  return hex;
+}
 
 const ExpectedAnswer* ComponentExpectations::Find(const std::string& operation) const {
   auto found = operations.find(operation);
@@ -198,14 +380,18 @@ std::string WriteExpectations(const ComponentExpectations& expectations) {
   text += "  \"interfaces\": {";
   bool first = true;
   for (const auto& [name, answered] : expectations.interfaces) {
-    text += std::string(first ? "\n" : ",\n") + "    " + Json(name).dump() + ": " +
-            (answered ? "true" : "false");
+    auto own = expectations.identifiers.find(name);
+    Json value = answered;
+    if (own != expectations.identifiers.end())
+      value = {{"id", ToText(own->second)}, {"answered", answered}};
+    text += std::string(first ? "\n" : ",\n") + "    " + Json(name).dump() + ": " + value.dump();
     first = false;
   }
   text += "\n  },\n  \"operations\": {";
   first = true;
   for (const auto& [name, answer] : expectations.operations) {
-    Json value;
+    // The answer first, its out-parameters after it.
+    nlohmann::ordered_json value;
     switch (answer.kind) {
       case Kind::kValue:
         value = {{"value", answer.number}};
@@ -221,10 +407,40 @@ std::string WriteExpectations(const ComponentExpectations& expectations) {
         if (answer.line) value["throws"]["line"] = *answer.line;
         break;
     }
+    if (!answer.out.empty()) {
+      Json out = Json::object();
+      for (const auto& [outName, content] : answer.out) {
+        // A whole number as a number, as an author writes it.
+        char* end = nullptr;
+        const long long number = std::strtoll(content.c_str(), &end, 10);
+        if (!content.empty() && *end == '\0' && std::to_string(number) == content)
+          out[outName] = number;
+        else
+          out[outName] = content;
+      }
+      value["out"] = out;
+    }
     text += std::string(first ? "\n" : ",\n") + "    " + Json(name).dump() + ": " + value.dump();
     first = false;
   }
-  return text + "\n  }\n}\n";
+  text += "\n  }";
+  if (!expectations.parameters.empty()) {
+    text += ",\n  \"parameters\": {";
+    first = true;
+    for (const auto& [key, spec] : expectations.parameters) {
+      nlohmann::ordered_json value = {{"type", spec.type}};
+      if (spec.type == "bytes") value["size"] = spec.size;
+      Json values = Json::array();
+      for (const std::string& content : spec.texts)
+        values.push_back(spec.type == "bytes" ? Json(content) : Json::parse(content));
+      value["values"] = values;
+      text += std::string(first ? "\n" : ",\n") + "    " + Json(std::to_string(key)).dump() + ": " +
+              value.dump();
+      first = false;
+    }
+    text += "\n  }";
+  }
+  return text + "\n}\n";
 }
 
 std::optional<ExpectedAnswer> AnswerOf(ExpectedAnswer::Kind kind, int64_t number,

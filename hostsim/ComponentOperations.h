@@ -14,6 +14,7 @@
 #include "hostsim/CaughtException.h"
 #include "hostsim/ComponentExpectations.h"
 #include "hostsim/Harness.h"
+#include "hostsim/HeldObject.h"
 #include "hostsim/RawObject.h"
 
 namespace hostsim {
@@ -24,13 +25,25 @@ enum class Face { kDataExchanger, kResponder, kModule };
 // The identifier of the interface `face`.
 const Guid& FaceIdentifier(Face face);
 
+// What an operation did with one of the host's out-parameters or records.
+struct OutParameter {
+  std::string name;    // "room"
+  std::string actual;  // as the host reads it afterwards: "0", "null, released 1"
+  // What the contract wants there, given what the component did (equal to `actual` when
+  // it kept the contract); empty when the value is the component's own, which only its
+  // expectations can name.
+  std::string contract{};
+};
+
 struct Outcome {
   ExpectedAnswer::Kind kind;
   int64_t number = 0;  // the value or the result code
   std::optional<CaughtException> thrown{};
-  std::string details{};                     // "; result: null, released 1"
-  std::string expectedDetails{};             // what the contract wants there
-  std::vector<std::string> expectedCalls{};  // "object.operation", in order
+  std::vector<OutParameter> out{};
+  // The host gave the component no memory during the operation (it refused an allocation,
+  // or the component holds no memory service): what the expectations say it leaves in
+  // its out-parameters may then not be, and only the contract counts.
+  bool withoutMemory = false;
 };
 
 struct Operation {
@@ -38,6 +51,9 @@ struct Operation {
   const char* name;  // "IExDataExchanger::GetResID"
   std::function<Outcome(Harness& harness, void* object)> run;
 };
+
+// Runs `operation` on `object` (an interface of the kind it names).
+Outcome Run(const Operation& operation, Harness& harness, void* object);
 
 // Every such operation of IExDataExchanger, IMFExResponder and I3DExModule.
 const std::vector<Operation>& ComponentOperations();
@@ -47,8 +63,26 @@ std::vector<Operation> ResponderOperations();
 std::vector<Operation> ModuleOperations();
 
 // What the module answered, in the form the expectations use; null when it threw an
-// exception that no expectation can name.
-std::optional<ExpectedAnswer> Answered(const Outcome& outcome);
+// exception that no expectation can name. With `withOut`, what it left in every
+// out-parameter too (for --write-expect).
+std::optional<ExpectedAnswer> Answered(const Outcome& outcome, bool withOut = false);
+
+// An outcome held against the expectations of its operation (`expected`, null when they
+// say nothing): the answer as it should be and as it came, each followed by the
+// out-parameters that the expectations name or the contract fixes. Out-parameters that
+// neither names are the component's own and are not compared. A TMCException leaves the
+// out-parameters out of it.
+struct Judgement {
+  std::string want;
+  std::string actual;
+  bool Holds() const { return want == actual; }
+};
+Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected);
+
+// An out-parameter that held one host reference (`held`): the contract wants the
+// reference given back exactly when the slot no longer holds it. An object the module put
+// in its place is the host's, released here.
+OutParameter HeldOut(Harness& harness, const char* name, HeldObject& held);
 
 // Building blocks of the operation tables.
 template <class R, class... A>

@@ -75,6 +75,8 @@ class ConversationModel {
   void FailAllocation(uint64_t n);
   // Whether the allocation set to fail was asked for since the count `allocations`
   // (the memory service's Allocations()); it then fails no more.
+  // The absolute number of the allocation that is to fail, 0 for none.
+  uint64_t FailingAllocation() const { return failAt_; }
   bool AllocationFailedSince(uint64_t allocations);
 
   // Objects and the references the host holds.

@@ -1,9 +1,25 @@
 // The operations of IExDataExchanger.
+#include <memory>
+
 #include "hostsim/ComponentOperations.h"
 #include "hostsim/ComponentSlots.h"
+#include "hostsim/ForeignExchanger.h"
 #include "hostsim/HeldObject.h"
 
 namespace hostsim {
+namespace {
+
+// What the component did with the references of an exchanger the host lent it: the
+// contract wants each one it took given back before it answers. One it keeps stays alive,
+// so that what the component does with it later is recorded rather than a crash.
+OutParameter ForeignOut(std::unique_ptr<ForeignExchanger> lent) {
+  OutParameter out{"lent exchanger", lent->References(), "references held: 0"};
+  static std::vector<std::unique_ptr<ForeignExchanger>> kept;
+  if (lent->RefCount() != 1) kept.push_back(std::move(lent));
+  return out;
+}
+
+}  // namespace
 
 std::vector<Operation> DataExchangerOperations() {
   constexpr Face F = Face::kDataExchanger;
@@ -12,23 +28,46 @@ std::vector<Operation> DataExchangerOperations() {
       {F, "IExDataExchanger::Clone",
        [](Harness& harness, void* object) {
          HeldObject held("IExDataExchanger");
+         const uint64_t refusals = harness.Memory().Refusals();
          Outcome outcome = NothingOf(InvokeVoid(harness, object, "IExDataExchanger::Clone", kClone,
                                                 held.Slot(), static_cast<void*>(nullptr)));
+         void* copy = held.Replacement();
+         outcome.out.push_back(OutParameter{"result", held.State(), held.Consistent()});
+         if (copy) {
+           // The copy is the host's, with its one reference: it equals its original,
+           // and its last Release gives it back.
+           Answer<uint8_t> equal = Invoke<uint8_t>(
+               harness, object, "IExDataExchanger::IsEqual(the copy)", kIsEqual, copy);
+           Answer<uint32_t> last = harness.Release(copy, "Release(the copy)");
+           outcome.out.push_back(
+               {"copy",
+                "equal: " + (equal.Threw() ? "threw" : std::to_string(equal.value)) +
+                    ", last Release: " + (last.Threw() ? "threw" : std::to_string(last.value)),
+                "equal: 1, last Release: 0"});
+           return outcome;
+         }
+         // A component that copies nothing even with memory to spare may be asked without
+         // a slot; one that copies would store its copy there.
+         if (harness.Memory().Refusals() != refusals || harness.Memory().RefCount() <= 1)
+           return outcome;
          Answer<int32_t> nullSlot =
              InvokeVoid(harness, object, "IExDataExchanger::Clone(no result slot)", kClone,
                         static_cast<void**>(nullptr), static_cast<void*>(nullptr));
-         outcome.details =
-             "; result: " + held.State() + "; without a slot: " +
-             (nullSlot.Threw() ? "threw " + DescribeException(*nullSlot.thrown) : "returned");
-         outcome.expectedDetails =
-             "; result: " + HeldObject::Emptied() + "; without a slot: returned";
-         outcome.expectedCalls = {held.ReleaseCall()};
+         outcome.out.push_back(
+             {"without a slot",
+              nullSlot.Threw() ? "threw " + DescribeException(*nullSlot.thrown) : "returned",
+              "returned"});
          return outcome;
        }},
       {F, "IExDataExchanger::IsEqual",
-       [none](Harness& harness, void* object) {
-         return ValueOf(
-             Invoke<uint8_t>(harness, object, "IExDataExchanger::IsEqual", kIsEqual, none));
+       [](Harness& harness, void* object) {
+         // Compared with an exchanger of the host's own, which it may only ask through
+         // its interface.
+         auto other = std::make_unique<ForeignExchanger>();
+         Outcome outcome = ValueOf(
+             Invoke<uint8_t>(harness, object, "IExDataExchanger::IsEqual", kIsEqual, other->Raw()));
+         outcome.out.push_back(ForeignOut(std::move(other)));
+         return outcome;
        }},
       {F, "IExDataExchanger::GetParameter",
        [](Harness& harness, void* object) {
@@ -70,8 +109,7 @@ std::vector<Operation> DataExchangerOperations() {
          void (*handler)() = [] {};
          Outcome outcome = NothingOf(InvokeVoid(harness, object, "IExDataExchanger::GetUIHandler",
                                                 kGetUIHandler, &handler));
-         outcome.details = std::string("; handler: ") + (handler ? "still set" : "null");
-         outcome.expectedDetails = "; handler: null";
+         outcome.out.push_back({"handler", handler ? "set" : "null"});
          return outcome;
        }},
       {F, "IExDataExchanger::GetResID",
@@ -94,10 +132,13 @@ std::vector<Operation> DataExchangerOperations() {
              Invoke<int32_t>(harness, object, "IExDataExchanger::InitComponent", kInitComponent));
        }},
       {F, "IExDataExchanger::CopyComponentExtraData",
-       [none](Harness& harness, void* object) {
-         return ResultOf(Invoke<int32_t>(harness, object,
-                                         "IExDataExchanger::CopyComponentExtraData",
-                                         kCopyComponentExtraData, none));
+       [](Harness& harness, void* object) {
+         auto source = std::make_unique<ForeignExchanger>();
+         Outcome outcome =
+             ResultOf(Invoke<int32_t>(harness, object, "IExDataExchanger::CopyComponentExtraData",
+                                      kCopyComponentExtraData, source->Raw()));
+         outcome.out.push_back(ForeignOut(std::move(source)));
+         return outcome;
        }},
       {F, "IExDataExchanger::GetParamsBufferSize",
        [](Harness& harness, void* object) {

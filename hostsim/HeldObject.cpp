@@ -11,9 +11,20 @@ HeldObject::HeldObject(std::string name)
   object_.AddHostReference();
 }
 
+namespace {
+
+const char* SlotText(const void* slot, const void* raw) {
+  return slot == nullptr ? "null" : slot == raw ? "kept" : "overwritten";
+}
+
+}  // namespace
+
 std::string HeldObject::State() const {
-  const char* slot = slot_ == nullptr ? "null" : slot_ == raw_ ? "kept" : "overwritten";
-  return std::string(slot) + ", released " + std::to_string(Releases());
+  return std::string(SlotText(slot_, raw_)) + ", released " + std::to_string(Releases());
+}
+
+std::string HeldObject::Consistent() const {
+  return std::string(SlotText(slot_, raw_)) + ", released " + (slot_ == raw_ ? "0" : "1");
 }
 
 }  // namespace hostsim

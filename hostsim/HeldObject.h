@@ -26,6 +26,9 @@ class HeldObject {
   std::string ReleaseCall() const { return object_.Name() + ".Release"; }
   // "null, released 1", "kept, released 0", "overwritten, released 1".
   std::string State() const;
+  // State() as the contract wants it after what the module did to the slot: the held
+  // reference given back exactly when the slot no longer holds it.
+  std::string Consistent() const;
   static std::string Emptied() { return "null, released 1"; }
   static std::string Untouched() { return "kept, released 0"; }
 

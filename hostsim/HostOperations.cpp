@@ -71,8 +71,8 @@ void HostOperations::DropHeld(size_t index) {
 
 HostOperations::Failure HostOperations::Gone(int object, size_t objects, const std::string& why) {
   model_.Forget(object);
-  if (model_.HasMemory() &&
-      harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects - 1)
+  // Its own block at least: an object gives back the blocks it owns with it.
+  if (model_.HasMemory() && harness_.Memory().LiveCount(MemoryService::Kind::kObject) >= objects)
     return described_ + ": " + why + ", and the object was not freed";
   return std::nullopt;
 }
@@ -264,11 +264,15 @@ HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
 
   HeldObject slot("ResultSlot");
   const uint64_t allocations = harness_.Memory().Allocations();
+  const uint64_t failing = model_.FailingAllocation();
   const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
   const Answer<int32_t> answer = harness_.CreateInstance(
       factoryHeld.raw, outer ? outer->object->Raw() : nullptr, *iid, slot.Slot());
   if (auto failure = Threw(answer)) return failure;
-  const bool refused = !model_.HasMemory() || model_.AllocationFailedSince(allocations);
+  // Only the component's own block decides: what else it allocates, and how it copes
+  // without, is its own.
+  const bool refused = !model_.HasMemory() ||
+                       (model_.AllocationFailedSince(allocations) && failing == allocations + 1);
   if (!createsComponents || refused) {
     if (auto failure = Expect(described_, answer, kErrCannotCreate)) return failure;
     if (slot.State() != HeldObject::Untouched())
@@ -457,14 +461,14 @@ HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) 
   }
   const Operation& operation = *offered[step[3] % offered.size()];
   described_ = operation.name;
-  return CheckAnswer(operation.name, operation.run(harness_, held.raw));
+  return CheckAnswer(operation.name, Run(operation, harness_, held.raw));
 }
 
 HostOperations::Failure HostOperations::Initialize(int id, void* face) {
   ModelObject& object = model_.Object(id);
   described_ = "I3DExModule::Initialize";
   const Answer<int32_t> answer =
-      harness_.CallSlot<int32_t>(described_, face, kInitialize, static_cast<void*>(nullptr));
+      harness_.CallSlot<int32_t>(described_, face, kInitialize, harness_.Shell().Raw());
   if (object.registered || (model_.Holds("I3DShUtilities") && channelOffered_)) {
     if (auto failure = Expect(described_, answer, kNoErr)) return failure;
     object.registered = true;
@@ -507,23 +511,13 @@ HostOperations::Failure HostOperations::CheckAnswer(const std::string& name,
   const std::optional<ExpectedAnswer> answered = Answered(outcome);
   if (!answered) return Threw(Answer<int32_t>{0, outcome.thrown});
   const ExpectedAnswer* expected = model_.Expected(name);
-  // A TMCException leaves the host's out-parameters and records as they were.
-  const bool normally = answered->kind != ExpectedAnswer::Kind::kThrows;
-  const std::string actual =
-      DescribeAnswer(*answered, expected && expected->line) + (normally ? outcome.details : "");
-  if (expected) {
-    const bool wanted = expected->kind != ExpectedAnswer::Kind::kThrows;
-    const std::string want = DescribeAnswer(*expected, expected->line.has_value()) +
-                             (wanted ? outcome.expectedDetails : "");
-    if (want == actual) return std::nullopt;
-    return name + ": expected " + want + ", actual " + actual;
-  }
-  // Without the component's expectations: an answer, the contract's details, and the same
-  // answer every time.
+  const Judgement judgement = Judge(outcome, expected);
+  if (!judgement.Holds())
+    return name + ": expected " + judgement.want + ", actual " + judgement.actual;
+  if (expected) return std::nullopt;
+  // Without the component's expectations: an answer, the contract's out-parameters, and
+  // the same answer every time.
   if (outcome.thrown) return Threw(Answer<int32_t>{0, outcome.thrown});
-  if (outcome.details != outcome.expectedDetails)
-    return name + ": expected " + DescribeAnswer(*answered, false) + outcome.expectedDetails +
-           ", actual " + actual;
   const auto [first, added] = answers_.emplace(name, *answered);
   if (added || first->second == *answered) return std::nullopt;
   return name + ": answered " + DescribeAnswer(*answered, true) + ", and " +

@@ -101,7 +101,10 @@ bool MemoryService::Poisoned(void* memory, uint32_t size) {
 
 void* MemoryService::Allocate(Kind kind, uint32_t size) {
   ++allocations_;
-  if (failAll_ || allocations_ == failAt_) return nullptr;
+  if (failAll_ || allocations_ == failAt_) {
+    ++refusals_;
+    return nullptr;
+  }
   // Even a zero size gets an address of its own, between its guard zones.
   auto* base = static_cast<uint8_t*>(std::malloc(size + 2 * kGuardSize));
   if (!base) return nullptr;

@@ -48,6 +48,8 @@ class MemoryService : public RecordingObject {
 
   uint64_t Allocations() const { return allocations_; }
   uint64_t Frees() const { return frees_; }
+  // How many allocations answered null.
+  uint64_t Refusals() const { return refusals_; }
   const std::map<void*, Allocation>& Live() const { return live_; }
   size_t LiveCount(Kind kind) const;
 
@@ -75,6 +77,7 @@ class MemoryService : public RecordingObject {
 
   uint64_t allocations_ = 0;
   uint64_t frees_ = 0;
+  uint64_t refusals_ = 0;
   uint64_t failAt_ = 0;
   bool failAll_ = false;
   std::map<void*, Allocation> live_;

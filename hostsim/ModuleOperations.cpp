@@ -56,8 +56,7 @@ std::vector<Operation> ModuleOperations() {
          uint32_t room = 77;
          Outcome outcome = ResultOf(Invoke<int32_t>(
              harness, object, "I3DExModule::GetPreferredRoom", kGetPreferredRoom, &room));
-         outcome.details = "; room: " + std::to_string(room);
-         outcome.expectedDetails = "; room: 0";
+         outcome.out.push_back({"room", std::to_string(room)});
          return outcome;
        }},
       {F, "I3DExModule::WantsToBeInCurrentRoom",
@@ -101,8 +100,7 @@ std::vector<Operation> ModuleOperations() {
          Pattern<32> array;  // the host's array of tool-bar records, larger than the module's view
          Outcome outcome = NothingOf(
              InvokeVoid(harness, object, "I3DExModule::GetToolBarsInfo", kGetToolBarsInfo, &array));
-         outcome.details = "; tool bars: " + array.State();
-         outcome.expectedDetails = "; tool bars: untouched";
+         outcome.out.push_back({"tool bars", array.State()});
          return outcome;
        }},
       {F, "I3DExModule::AddTools",
@@ -115,8 +113,7 @@ std::vector<Operation> ModuleOperations() {
          Outcome outcome =
              ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::GetDefaultPropertiesClient",
                                       kGetDefaultPropertiesClient, client.Slot()));
-         outcome.details = "; client: " + client.State();
-         outcome.expectedDetails = "; client: " + HeldObject::Untouched();
+         outcome.out.push_back(HeldOut(harness, "client", client));
          return outcome;
        }},
       {F, "I3DExModule::GetPrefsBufferSize",
@@ -129,8 +126,7 @@ std::vector<Operation> ModuleOperations() {
          Pattern<256> info;  // the host's tool record
          Outcome outcome = ResultOf(Invoke<int32_t>(harness, object, "I3DExModule::GetMainToolInfo",
                                                     kGetMainToolInfo, &info));
-         outcome.details = "; record: " + info.State();
-         outcome.expectedDetails = "; record: untouched";
+         outcome.out.push_back({"record", info.State()});
          return outcome;
        }},
       {F, "I3DExModule::IsToolBarActive",

@@ -45,9 +45,7 @@ std::vector<Operation> ResponderOperations() {
          Outcome outcome =
              ResultOf(Invoke<int32_t>(harness, object, "IMFExResponder::GetToolDropCandidate",
                                       kGetToolDropCandidate, candidate.Slot(), 1, none));
-         outcome.details = "; candidate: " + candidate.State();
-         outcome.expectedDetails = "; candidate: " + HeldObject::Emptied();
-         outcome.expectedCalls = {candidate.ReleaseCall()};
+         outcome.out.push_back(HeldOut(harness, "candidate", candidate));
          return outcome;
        }},
       {F, "IMFExResponder::GetIndirectToolAction",
@@ -58,13 +56,10 @@ std::vector<Operation> ResponderOperations() {
          Outcome outcome = ResultOf(Invoke<int32_t>(
              harness, object, "IMFExResponder::GetIndirectToolAction", kGetIndirectToolAction,
              action.Slot(), &tool, responder.Slot(), part.Slot(), point, 1, none));
-         outcome.details = "; action: " + action.State() + "; responder: " + responder.State() +
-                           "; part: " + part.State() + "; tool: " + std::to_string(tool);
-         outcome.expectedDetails = "; action: " + HeldObject::Emptied() +
-                                   "; responder: " + HeldObject::Emptied() +
-                                   "; part: " + HeldObject::Emptied() + "; tool: 7";
-         outcome.expectedCalls = {action.ReleaseCall(), responder.ReleaseCall(),
-                                  part.ReleaseCall()};
+         outcome.out = {HeldOut(harness, "action", action),
+                        HeldOut(harness, "responder", responder),
+                        HeldOut(harness, "part", part),
+                        {"tool", std::to_string(tool)}};
          return outcome;
        }},
       {F, "IMFExResponder::BecameFirstResponder",

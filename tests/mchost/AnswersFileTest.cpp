@@ -49,7 +49,7 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
       {"{\"operations\": {\"X::Y\": {\"throws\": {\"line\": 3}}}}",
        ": at operations/X::Y/throws: expected the member \"code\""},
       {"{\"interfaces\": {\"IID_IMCUnknown\": 1}}",
-       ": at interfaces/IID_IMCUnknown: expected true or false"},
+       ": at interfaces/IID_IMCUnknown: expected true, false, or {\"id\""},
       {"{\"class\": \"18C73002\"}", ": at class: expected a class identifier"},
       // Numbers out of their range and identifiers of the right length in another form
       // are refused, not cut to fit.
@@ -69,7 +69,21 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
        ": at operations/X::Y/throws/line: expected a line number"},
       {"{\"operations\": {\"X::Y\": {\"throws\": {\"code\": 1, \"line\": -1}}}}",
        ": at operations/X::Y/throws/line: expected a line number"},
-      {"{\"answers\": {}}", ": at answers: expected \"class\", \"interfaces\" or \"operations\""},
+      {"{\"operations\": {\"X::Y\": {\"out\": {\"room\": 0}}}}",
+       ": at operations/X::Y: expected one of"},
+      {"{\"operations\": {\"X::Y\": {\"result\": 0, \"out\": {\"room\": 1.5}}}}",
+       ": at operations/X::Y/out/room: expected a text or a whole number"},
+      {"{\"interfaces\": {\"IID_IStampInfo\": {\"answered\": true}}}",
+       ": at interfaces/IID_IStampInfo: expected the member \"id\""},
+      {"{\"interfaces\": {\"IID_IStampInfo\": {\"id\": \"7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4EXX\", "
+       "\"answered\": true}}}",
+       ": at interfaces/IID_IStampInfo/id: expected an identifier"},
+      {"{\"answers\": {}}",
+       ": at answers: expected \"class\", \"interfaces\", \"operations\" or \"parameters\""},
+      {"{\"parameters\": {\"1\": {\"type\": \"int8\", \"values\": [300]}}}",
+       ": at parameters/1/values/0: expected a value of type int8"},
+      {"{\"parameters\": {\"1\": {\"type\": \"real\", \"values\": [1]}}}",
+       ": at parameters/1/type: expected int8"},
   };
   for (const auto& c : kCases)
     EXPECT_TRUE(ErrorOf(c.text).starts_with(c.message)) << ErrorOf(c.text);
@@ -84,7 +98,11 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
 TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
   hostsim::ComponentExpectations written;
   written.classId = hostsim::FromText("5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11");
-  written.interfaces = {{"IID_I3DExModule", true}, {"IID_IChangeListener", false}};
+  written.interfaces = {
+      {"IID_I3DExModule", true}, {"IID_IChangeListener", false}, {"IID_IStampInfo", true}};
+  // An identifier of the component's own, with its value.
+  written.identifiers = {
+      {"IID_IStampInfo", hostsim::FromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E60")}};
   using Kind = hostsim::ExpectedAnswer::Kind;
   written.operations = {
       {"IExDataExchanger::GetResID", {Kind::kValue, -4242, std::nullopt}},
@@ -93,13 +111,32 @@ TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
       {"I3DExModule::AddTools", {Kind::kReturns, 0, std::nullopt}},
       {"I3DExModule::Hydrate", {Kind::kThrows, static_cast<int32_t>(0x80010005), 40}},
       {"I3DExModule::Dehydrate", {Kind::kThrows, 1, std::nullopt}},
+      // Out-parameters: numbers and texts.
+      {"I3DExModule::GetPreferredRoom", {Kind::kResult, 0, std::nullopt, {{"room", "-3"}}}},
+      {"IExDataExchanger::Clone",
+       {Kind::kReturns, 0, std::nullopt, {{"result", "overwritten, released 1"}}}},
   };
+  // Parameters of several types; "bytes" in hexadecimal, which must not read as a number.
+  hostsim::ParameterSpec size{"float", 4};
+  hostsim::ParameterSpec tag{"bytes", 2};
+  for (auto [spec, texts] : {std::pair{&size, std::vector<std::string>{"2.5", "-10"}},
+                             std::pair{&tag, std::vector<std::string>{"1234", "ab00"}}}) {
+    for (const std::string& value : texts) {
+      const std::string json = spec->type == "bytes" ? "\"" + value + "\"" : value;
+      spec->values.push_back(*hostsim::EncodeParameter(*spec, json));
+      spec->texts.push_back(value);
+    }
+  }
+  written.parameters = {{1, size}, {7, tag}};
   std::string text = hostsim::WriteExpectations(written);
   EXPECT_NE(text.find("\"I3DExModule::Activate\": {\"result\":\"kErrFailed\"}"), std::string::npos)
       << text;
   hostsim::ComponentExpectations read = hostsim::ReadExpectations(FileWith("round.json", text));
   EXPECT_TRUE(read.classId && *read.classId == *written.classId);
   EXPECT_EQ(read.interfaces, written.interfaces);
+  EXPECT_EQ(read.identifiers, written.identifiers);
+  EXPECT_EQ(read.parameters, written.parameters);
+  EXPECT_NE(text.find("{\"result\":0,\"out\":{\"room\":-3}}"), std::string::npos) << text;
   EXPECT_EQ(read.operations, written.operations);
 }
 

@@ -106,7 +106,7 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 "
      "(kErrFailed)"},
     {"broken_DoubleFree", 1,
-     "then  no memory is freed twice: expected none, actual double free of object memory "},
+     "FAIL  no memory is freed twice: expected none, actual double free of object memory "},
     {"broken_ForeignFree", 1,
      "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
      "object memory "},

@@ -1,6 +1,7 @@
 // The host cleans up while it still holds a factory and a registered component, then
 // goes on using them and releases them: they work without host services, and neither
-// their use nor their destruction calls a service the module has released.
+// their use nor their destruction calls a service the module has released (one it asks
+// the shell for again is a new reference of its own).
 #include <set>
 
 #include "hostsim/ServiceTable.h"
@@ -50,8 +51,15 @@ void RunCleanUpWhileAlive(Session& session) {
   std::set<std::string> services;
   for (const hostsim::ServiceInfo& service : hostsim::kServiceTable) services.insert(service.name);
   std::vector<std::string> wrong;
-  for (const std::string& call : session.host().CallsSince(mark))
-    if (services.count(call.substr(0, call.find('.')))) wrong.push_back(call);
+  // A service the component asks the shell for again is its own to use.
+  std::set<std::string> askedAgain;
+  for (const std::string& call : session.host().CallsSince(mark)) {
+    const std::string object = call.substr(0, call.find('.'));
+    if (call.starts_with("Shell.QueryInterface("))
+      askedAgain.insert(call.substr(21, call.size() - 22));
+    else if (services.count(object) && !askedAgain.count(object))
+      wrong.push_back(call);
+  }
   session.report().Check(
       wrong.empty(), "after clean-up the module calls none of the services it released", "none",
       wrong.empty()

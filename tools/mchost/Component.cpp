@@ -9,6 +9,14 @@
 
 namespace mchost {
 
+std::string FreedText(uint64_t count) {
+  return count == 0 ? "0" : kObjectFreed;
+}
+
+bool RegistrationCall(const std::string& call) {
+  return call.starts_with("IChangeChannel.") || call == "I3DShUtilities.GetChangeChannel";
+}
+
 hostsim::ChangeChannel& Channel(Session& session) {
   return session.host().Channel();
 }
@@ -57,7 +65,8 @@ void* Initialize(Session& session, void* module, const std::string& name) {
   if (session.expect().ChangeChannel(session.host().Settings().faults)) {
     session.report().Compare(name + ": Initialize answers", DescribeCode(0), CodeText(answer));
     session.CheckCalls(name + ": Initialize registers a listener with the host's change channel",
-                       {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark);
+                       {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark,
+                       RegistrationCall);
   } else {
     std::string actual = CodeText(answer) + (answer.Threw() ? "" : ", nothing thrown");
     session.report().Check(hostsim::IsRaised(answer.thrown, hostsim::kRaisedNoChangeChannel),
@@ -66,7 +75,7 @@ void* Initialize(Session& session, void* module, const std::string& name) {
     session.CheckCalls(name + ": Initialize without a change channel registers nothing",
                        threeD ? std::vector<std::string>{"I3DShUtilities.GetChangeChannel"}
                               : std::vector<std::string>{},
-                       mark);
+                       mark, RegistrationCall);
   }
   return channel.Added().size() > added ? channel.Added().back() : nullptr;
 }
@@ -81,11 +90,12 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
   session.report().Compare(name + ": Destroy answers", DescribeCode(0), CodeText(answer));
   if (!listener) {
     session.CheckCalls(name + ": Destroy of an unregistered module calls nothing in the host", {},
-                       mark);
+                       mark, RegistrationCall);
     return;
   }
   session.CheckCalls(name + ": Destroy unregisters, then releases the change channel",
-                     {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark);
+                     {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
+                     RegistrationCall);
   bool same = channel.Removed().size() > removed && channel.Removed().back() == listener;
   session.report().Check(same,
                          name + ": Destroy unregisters the listener that Initialize registered",

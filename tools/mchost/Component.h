@@ -2,6 +2,7 @@
 // take: its interfaces, registration with the change channel at Initialize, Destroy.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tools/mchost/Session.h"
@@ -30,6 +31,18 @@ void* Initialize(Session& session, void* module, const std::string& name);
 // I3DExModule::Destroy: unregisters `listener` (null when none was registered) and
 // drops the channel.
 void Destroy(Session& session, void* module, void* listener, const std::string& name);
+
+// Whether `call` ("object.operation") is one of registration with the change channel:
+// the only calls into the host that Initialize and Destroy are held to; whatever else
+// they do (look-ups of services, memory) is the component's own, and the accounts at the
+// end hold it to giving back what it takes.
+bool RegistrationCall(const std::string& call);
+
+// How many blocks the end of an object gave back, as the checks compare it: "0", or "1 or
+// more" (its own, with whatever blocks it owned; a block freed twice is the memory
+// service's to report).
+std::string FreedText(uint64_t count);
+inline const std::string kObjectFreed = "1 or more";
 
 // The change channel that the host's 3D utilities hand out.
 hostsim::ChangeChannel& Channel(Session& session);

@@ -176,7 +176,7 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
         return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
       });
       session.report().Compare("a second Initialize answers", DescribeCode(0), CodeText(again));
-      session.CheckCalls("a second Initialize registers nothing more", {}, mark);
+      session.CheckCalls("a second Initialize registers nothing more", {}, mark, RegistrationCall);
       CheckListener(session, listener, object);
     }
     session.report().Group("operations");
@@ -195,7 +195,7 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
   // The component's own memory, and whatever else it held in host memory.
   session.report().Check(
       freed >= 1, "the last Release gives the component's memory back to the host",
-      "allocations freed: 1 or more", "allocations freed: " + std::to_string(freed));
+      "allocations freed: " + kObjectFreed, "allocations freed: " + FreedText(freed));
 }
 
 // The component under the host's outer object: counts go to the outer object, and
@@ -247,9 +247,10 @@ void AggregatedComponent(Session& session, void* factory) {
   outer.DestroyInnerOnRelease(true);
   Answer<uint32_t> last = session.Release(
       inner, "Release(aggregated component), the outer object answering 0xFFFFFFFF");
-  std::string expected = DescribeCount(kReleaseDestroysInner) + "; allocations freed: 1";
+  std::string expected =
+      DescribeCount(kReleaseDestroysInner) + "; allocations freed: " + kObjectFreed;
   std::string actual = CountText(last) + "; allocations freed: " +
-                       std::to_string(live - session.host().Memory().Live().size());
+                       FreedText(live - session.host().Memory().Live().size());
   session.report().Compare("the outer object's 0xFFFFFFFF destroys the component", expected,
                            actual);
 }
@@ -267,6 +268,8 @@ void RunConversation(Session& session) {
       session.report().Group("component");
       hostsim::ComponentExpectations record;
       record.classId = session.ClassId();
+      // What only the author can say is kept as the expectations say it.
+      if (session.Answers()) record.parameters = session.Answers()->parameters;
       PlainComponent(session, factory, record);
       if (!session.host().Settings().writeExpectFile.empty()) WriteRecord(session, record);
       session.report().Group("aggregation");

@@ -21,8 +21,8 @@ void CheckLastRelease(Session& session, void* object, const std::string& name, u
   size_t live = session.host().Memory().Live().size();
   Answer<uint32_t> answer = session.Release(object, "Release(" + name + ")");
   std::string actual = CountText(answer) + "; allocations freed: " +
-                       std::to_string(live - session.host().Memory().Live().size());
-  std::string wanted = DescribeCount(expected) + "; allocations freed: 1";
+                       FreedText(live - session.host().Memory().Live().size());
+  std::string wanted = DescribeCount(expected) + "; allocations freed: " + kObjectFreed;
   session.report().Check(actual == wanted, "the last Release of " + name, wanted, actual);
 }
 
@@ -73,9 +73,8 @@ void RunMultiInstance(Session& session) {
                           session.CheckCalls(
                               name +
                                   ", released while registered, unregisters and drops the channel",
-                              {"IChangeChannel.RemoveListener", "IChangeChannel.Release",
-                               "IShMemoryUtilities.FreeObjectMemory"},
-                              mark);
+                              {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
+                              RegistrationCall);
                       }});
     }
     std::vector<void*> listeners = Channel(session).Added();

@@ -17,35 +17,32 @@ std::optional<hostsim::ExpectedAnswer> RunOperation(Host& host, const Operation&
                                                     void* object,
                                                     const hostsim::ExpectedAnswer* expected) {
   size_t mark = host.Mark();
-  Outcome outcome = operation.run(host.Harness(), object);
+  Outcome outcome = hostsim::Run(operation, host.Harness(), object);
   // A foreign exception failed where it crossed; its answer has nothing more to tell.
   if (outcome.thrown && outcome.thrown->kind != CaughtException::Kind::kModule) return std::nullopt;
-  std::optional<hostsim::ExpectedAnswer> answered = hostsim::Answered(outcome);
   std::string calls = CallsText(host.CallsSince(mark));
+  hostsim::Judgement judgement = hostsim::Judge(outcome, expected);
+  std::optional<hostsim::ExpectedAnswer> record = hostsim::Answered(outcome, true);
   if (!expected) {
-    std::string actual = hostsim::DescribeAnswer(*answered, true) + outcome.details + calls;
-    // Whatever the component answers, the contract wants an answer, not a TMCException.
+    // Whatever the component answers, the contract wants an answer, not a TMCException,
+    // and the out-parameters it fixes.
     if (outcome.thrown)
       host.Report().Check(false, std::string(operation.name) + " answers the host", "an answer",
-                          actual);
+                          judgement.actual + calls);
+    else if (!judgement.Holds())
+      host.Report().Check(false, operation.name, judgement.want, judgement.actual);
     else
-      host.Report().Note(std::string(operation.name) + " answered " + actual);
-    return answered;
+      // Every out-parameter shown, as the record states them.
+      host.Report().Note(std::string(operation.name) + " answered " +
+                         hostsim::Judge(outcome, &*record).actual + calls);
+    return record;
   }
-  bool withLine = expected->line.has_value();
-  // What the module did with the host's out-parameters and records counts only when it
-  // answered; a TMCException leaves them as they were. The calls into the host count
-  // where the contract fixes them (giving back what an out-parameter held); elsewhere
-  // they are the component's own business.
-  bool answeredNormally = expected->kind != Kind::kThrows;
-  std::string fixedCalls = outcome.expectedCalls.empty() ? std::string() : calls;
-  std::string want =
-      hostsim::DescribeAnswer(*expected, withLine) +
-      (answeredNormally ? outcome.expectedDetails + CallsText(outcome.expectedCalls) : calls);
-  std::string actual = hostsim::DescribeAnswer(*answered, withLine) +
-                       (answeredNormally ? outcome.details + fixedCalls : calls);
-  host.Report().Check(want == actual, operation.name, want, actual);
-  return answered;
+  // The calls into the host are the component's own business, shown with a TMCException
+  // where the expectations want one (or it came in place of an answer).
+  const bool throwing = expected->kind == Kind::kThrows || outcome.thrown;
+  host.Report().Check(judgement.Holds(), operation.name, judgement.want + (throwing ? calls : ""),
+                      judgement.actual + (throwing ? calls : ""));
+  return record;
 }
 
 }  // namespace mchost

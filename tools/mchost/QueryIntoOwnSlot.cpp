@@ -1,10 +1,11 @@
 // A host that holds an object's only reference in `p` and calls
 // p->QueryInterface(iid, &p): asked for an interface it has, the object lives on in `p`
-// and its last Release frees it exactly once; asked for one it has not, `p` is emptied
-// and the object freed exactly once.
+// and its last Release frees it; asked for one it has not, `p` is emptied and the object
+// freed.
 #include <map>
 
 #include "tools/mchost/Checks.h"
+#include "tools/mchost/Component.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/ResultCodes.h"
 
@@ -52,13 +53,12 @@ std::string AskIntoOwnSlot(Session& session, void* p, const MadeObject& made,
   uint64_t frees = session.host().Memory().Frees();
   Answer<int32_t> answer = session.Query(p, iid, &p, what + " into the slot of its only reference");
   std::string text = CodeText(answer);
-  if (!p)
-    return text + "; p: null; frees: " + std::to_string(session.host().Memory().Frees() - frees);
+  if (!p) return text + "; p: null; frees: " + FreedText(session.host().Memory().Frees() - frees);
   text += std::string("; p: ") + (made.Holds(p) ? "the live object" : "another pointer");
   if (!made.Holds(p)) return text;
   Answer<uint32_t> last = session.Release(p, "Release(" + what + ")");
   return text + "; its last Release: " + CountText(last) +
-         "; frees: " + std::to_string(session.host().Memory().Frees() - frees);
+         "; frees: " + FreedText(session.host().Memory().Frees() - frees);
 }
 
 // A fresh object that the host holds by one reference as `face.iid`, or null.
@@ -90,9 +90,9 @@ void CheckInterfaces(Session& session, void* factory, const Interface (&faces)[N
                 AskIntoOwnSlot(session, p, made, *iid, owner + " " + face.name);
     }
     std::string expected = "asked for itself: " + DescribeCode(0) +
-                           "; p: the live object; its last Release: 0; frees: 1"
-                           " | asked for IChangeListener: " +
-                           DescribeCode(kErrNoInterface) + "; p: null; frees: 1";
+                           "; p: the live object; its last Release: 0; frees: " + kObjectFreed +
+                           " | asked for IChangeListener: " + DescribeCode(kErrNoInterface) +
+                           "; p: null; frees: " + kObjectFreed;
     session.report().Compare(owner + " " + face.name + " asked into the slot of its only reference",
                              expected, actual);
   }

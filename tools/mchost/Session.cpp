@@ -263,8 +263,9 @@ void Session::ReleaseGiven(const HeldObject& held) {
 }
 
 void Session::CheckCalls(const std::string& what, const std::vector<std::string>& expected,
-                         size_t mark) {
+                         size_t mark, const std::function<bool(const std::string&)>& counts) {
   std::vector<std::string> actual = host_.CallsSince(mark);
+  if (counts) std::erase_if(actual, [&counts](const std::string& call) { return !counts(call); });
   if (actual == expected) {
     report().Check(
         true, what, "",

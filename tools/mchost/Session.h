@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -63,8 +64,10 @@ class Session {
   // released likewise.
   void ReleaseGiven(const HeldObject& held);
   // Checks that the calls since `mark` are `expected`, in order; on a difference the
-  // report shows the first one.
-  void CheckCalls(const std::string& what, const std::vector<std::string>& expected, size_t mark);
+  // report shows the first one. With `counts`, only the calls it selects are compared:
+  // the others are the component's own business.
+  void CheckCalls(const std::string& what, const std::vector<std::string>& expected, size_t mark,
+                  const std::function<bool(const std::string&)>& counts = {});
 
   Host& host() { return host_; }
   Reporter& report() { return host_.Report(); }

@@ -1,0 +1,169 @@
+// A component as a plug-in author writes one on the framework: a stamp tool with
+// parameters of several types, its extension data buffer, a copying Clone, an IsEqual that
+// asks the other exchanger for an interface of the component's own, look-ups of host
+// services in Initialize, Destroy, Activate and Deactivate, and a block of host memory
+// that its Release frees with it. Built correct (MC_FAULT=kNone), and with one author's
+// mistake each (MC_FAULT=k...), so that tests show mchost passing the one and failing the
+// others.
+#include <cstring>
+
+#include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/MCArray.h"
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
+#include "abi/Identifiers.h"
+#include "extension/PublicAPI/BasicModule.h"
+
+namespace {
+
+enum class Fault {
+  kNone,
+  kCloneKeepsCopy,   // Clone keeps its own reference to the copy it hands out
+  kKeepsLentObject,  // IsEqual keeps a reference to the exchanger it is compared with
+};
+constexpr Fault kFault = Fault::MC_FAULT;
+
+constexpr MCGUID CLSID_Stamp = MCGUIDFromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E5F");
+// The stamp's own interface, which IsEqual asks of the exchanger it is compared with.
+constexpr MCGUID IID_IStampInfo = MCGUIDFromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E60");
+
+class IStampInfo : public IMCUnknown {
+ public:
+  virtual const void* GetStampData() = 0;
+};
+
+// The stamp's parameters, as the host stores them: one plain buffer.
+struct TStampData {
+  float fSize = 2.5f;
+  int32_t fCount = 3;
+  double fAngle = 45.0;
+  uint8_t fMirrored = 0;
+  uint8_t fPadding[7] = {};
+};
+
+enum EStampParameter : uint32_t { kStampSize = 1, kStampCount, kStampAngle, kStampMirrored };
+
+// Asks the shell for a service and gives it back at once, as a module does to read a
+// setting of the host's.
+void LookUpService(IMCUnknown* shell) {
+  if (!shell) return;
+  IMCUnknown* utilities = nullptr;
+  // The slot tells: a host may answer a success code other than 0.
+  shell->QueryInterface(IID_IShUtilities, reinterpret_cast<void**>(&utilities));
+  if (utilities) utilities->Release();
+}
+
+class TStamp : public TBasicModule, public IStampInfo {
+ public:
+  TStamp() { fMarks.SetElemSpace(8); }
+
+  MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    if (iid == IID_IStampInfo) return AnswerInterface<IStampInfo>(result, this);
+    return TBasicModule::QueryInterface(iid, result);
+  }
+  uint32_t AddRef() override { return TBasicModule::AddRef(); }
+  uint32_t Release() override { return ReleaseAs(this); }
+
+  const void* GetStampData() override { return &fData; }
+
+  // IExDataExchanger.
+  void Clone(IExDataExchanger** result, IMCUnknown*) override {
+    TMCCountedGetHelper<IExDataExchanger> slot(result);
+    TStamp* copy = new TStamp;
+    if (!copy) return;  // no memory from the host: no copy
+    copy->fData = fData;
+    slot = copy;
+    if (kFault != Fault::kCloneKeepsCopy) copy->Release();
+  }
+  MCBoolean IsEqual(IExDataExchanger* other) override {
+    if (!other) return false;
+    if (kFault == Fault::kKeepsLentObject) other->AddRef();
+    IStampInfo* info = nullptr;
+    if (other->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) != kNoErr || !info)
+      return false;
+    const bool equal = std::memcmp(info->GetStampData(), &fData, sizeof fData) == 0;
+    info->Release();
+    return equal;
+  }
+  MCErr GetParameter(uint32_t key, void* data) override {
+    if (!data) return kErrFailed;
+    switch (key) {
+      case kStampSize:
+        std::memcpy(data, &fData.fSize, sizeof fData.fSize);
+        return kNoErr;
+      case kStampCount:
+        std::memcpy(data, &fData.fCount, sizeof fData.fCount);
+        return kNoErr;
+      case kStampAngle:
+        std::memcpy(data, &fData.fAngle, sizeof fData.fAngle);
+        return kNoErr;
+      case kStampMirrored:
+        std::memcpy(data, &fData.fMirrored, sizeof fData.fMirrored);
+        return kNoErr;
+      default:
+        return kErrNotImplemented;
+    }
+  }
+  MCErr SetParameter(uint32_t key, void* data) override {
+    if (!data) return kErrFailed;
+    switch (key) {
+      case kStampSize:
+        std::memcpy(&fData.fSize, data, sizeof fData.fSize);
+        return kNoErr;
+      case kStampCount:
+        std::memcpy(&fData.fCount, data, sizeof fData.fCount);
+        return kNoErr;
+      case kStampAngle:
+        std::memcpy(&fData.fAngle, data, sizeof fData.fAngle);
+        return kNoErr;
+      case kStampMirrored:
+        std::memcpy(&fData.fMirrored, data, sizeof fData.fMirrored);
+        return kNoErr;
+      default:
+        return kErrNotImplemented;
+    }
+  }
+  void* GetExtensionDataBuffer() override { return &fData; }
+  uint32_t GetParamsBufferSize() const override { return sizeof(TStampData); }
+  int16_t GetResID() override { return 4200; }
+
+  // I3DExModule.
+  MCErr Initialize(IMCUnknown* shell) override {
+    LookUpService(shell);
+    fShell = shell;
+    return TBasicModule::Initialize(shell);
+  }
+  MCErr Destroy() override {
+    LookUpService(fShell);
+    fShell = nullptr;
+    return TBasicModule::Destroy();
+  }
+  MCErr Activate() override {
+    LookUpService(fShell);
+    return kNoErr;
+  }
+  MCErr Deactivate() override {
+    LookUpService(fShell);
+    return kNoErr;
+  }
+  MCErr GetPreferredRoom(uint32_t& room) override {
+    room = 3;
+    return kNoErr;
+  }
+  uint32_t GetPrefsBufferSize() const override { return 0; }
+  void GetToolBarsInfo(TMCArray<TToolBarInfo>&) override {}
+
+ private:
+  TStampData fData;
+  // The host's shell, between Initialize and Destroy; not counted, as the host outlives it.
+  IMCUnknown* fShell = nullptr;
+  // Where the stamp was set down last; host memory, freed with the object.
+  TMCArray<uint32_t> fMarks;
+};
+
+}  // namespace
+
+// The plug-in's class table.
+TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
+  if (classId == CLSID_Stamp) return new TStamp;
+  return nullptr;
+}
