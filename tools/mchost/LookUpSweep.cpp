@@ -38,6 +38,7 @@ void RunLookUpSweep(Session& session) {
       expectedHeld +=
           (expectedHeld.empty() ? "" : ", ") + std::string(hostsim::kServiceTable[i].name);
     const std::string heldAfterStartUp = Held(harness.Shell());
+    session.NoteLiveMemory(harness.Memory(), kStartUpBlocks);
     harness.CleanUp();
     const std::string heldAfterCleanUp = Held(harness.Shell());
     harness.Unload();

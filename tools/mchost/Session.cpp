@@ -96,7 +96,7 @@ bool Session::StartUp() {
   }
   report().Check(wrong.empty(), "start-up holds one reference on each service it was given",
                  "one each", wrong.empty() ? "one each" : Join(wrong));
-  KeepLiveMemory("made at start-up and freed at clean-up after the memory service is released");
+  KeepLiveMemory(kStartUpBlocks);
   CheckCanUnload(0, "after start-up");
   return expect_.init == Expectations::Init::kSucceeds;
 }
@@ -126,6 +126,12 @@ void Session::KeepLiveMemory(const std::string& why) {
   std::vector<uint32_t> sizes;
   for (const auto& [memory, allocation] : host_.Memory().Live())
     if (kept_.insert(memory).second) sizes.push_back(allocation.size);
+  if (!sizes.empty()) report().Note(Sizes(sizes) + kStaysWithHost + why);
+}
+
+void Session::NoteLiveMemory(const hostsim::MemoryService& memory, const std::string& why) {
+  std::vector<uint32_t> sizes;
+  for (const auto& [block, allocation] : memory.Live()) sizes.push_back(allocation.size);
   if (!sizes.empty()) report().Note(Sizes(sizes) + kStaysWithHost + why);
 }
 

@@ -18,6 +18,11 @@
 
 namespace mchost {
 
+// Why the blocks that start-up takes stay with the host: the module frees them at
+// clean-up, after it has given the memory service back.
+inline constexpr const char* kStartUpBlocks =
+    "made at start-up and freed at clean-up after the memory service is released";
+
 class Session {
  public:
   explicit Session(Host& host);
@@ -36,6 +41,9 @@ class Session {
   // Allocations that stay with the host by design (freed after the memory service
   // went): reported as a note, not as a leak.
   void KeepLiveMemory(const std::string& why);
+  // The same note for the live blocks of another harness's memory service (a module
+  // loaded afresh for one check), which this session's accounts do not hold.
+  void NoteLiveMemory(const hostsim::MemoryService& memory, const std::string& why);
 
   // A factory for `classId`, or null when the module gives none (checked against the
   // documented answer: with no host memory the module throws kErrNullObject).
