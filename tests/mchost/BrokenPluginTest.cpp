@@ -12,6 +12,14 @@
 
 namespace {
 
+// Whether AddressSanitizer watches the plug-in: it stops some broken ones where a plain
+// build runs on to the host's own findings.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using mchost::ChildResult;
 
 // A failing run ends with its failures by id and a command that runs just them again,
@@ -111,8 +119,9 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "FAIL  no memory is freed that the host did not give: expected none, actual free of unknown "
      "object memory "},
 #if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer stops the plug-in at the write into the poisoned block.
-    {"broken_WriteAfterFree", 3, " during host: Release("},
+    // AddressSanitizer stops the plug-in at the write into the poisoned block: the first
+    // is the factory's drop of its creation reference to a component it could not answer.
+    {"broken_WriteAfterFree", 3, " during host: IMCClassFactory::CreateInstance("},
 #else
     // The host's heap finds its poison overwritten, and names the block's life.
     {"broken_WriteAfterFree", 1,
@@ -135,7 +144,8 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "back: expected threw the host's own exception; references held: 0, actual threw the "
      "host's own exception; references held: 1",
      nullptr, "host-freedoms"},
-    {"broken_HeapFallback", 1,
+    // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
+    {"broken_HeapFallback", kSanitized ? 3 : 1,
      "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "
      "reference: expected 0x8001FFFF (kErrCannotCreate); result: kept, released 0; objects "
      "made: 0, actual 0x00000000 (no error); result: overwritten, released 1",

@@ -357,7 +357,12 @@ TEST(MchostRunTest, InProcessRunsOneScenarioWithoutChildOrWatchdog) {
   // (Under Wine the crash would go to Wine's own debugger, as it should for an author.)
   ChildResult crash = mchost::RunChild(
       MCHOST_PATH, {"--in-process", "--scenario", "conversation", MC_BROKEN_CRASH}, 120000);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers stop the plug-in at the bad load first, with an exit of their own.
+  EXPECT_TRUE(crash.end == ChildResult::End::kExited && crash.code != 0) << Output(crash);
+#else
   EXPECT_EQ(crash.end, ChildResult::End::kSignalled) << Output(crash);
+#endif
 #endif
   for (const auto& arguments :
        {std::vector<std::string>{"--in-process"},
