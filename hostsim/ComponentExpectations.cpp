@@ -369,6 +369,17 @@ ComponentExpectations ReadExpectations(const std::string& path) {
     size_t colon = message.find(": ", message.find("parse error"));
     throw ExpectationsError(Position(path, text, error.byte) + ": malformed JSON" +
                             (colon == std::string::npos ? "" : message.substr(colon)));
+  } catch (const Json::out_of_range& error) {
+    // A number beyond what a double holds: nlohmann names it as "... parsing 'TEXT'" but
+    // gives no place, so the place is where that text first stands.
+    const std::string message = error.what();
+    const size_t open = message.find('\'');
+    const size_t close = message.rfind('\'');
+    const std::string number =
+        open < close ? message.substr(open + 1, close - open - 1) : std::string();
+    const size_t at = number.empty() ? std::string::npos : text.find(number);
+    throw ExpectationsError(Position(path, text, at == std::string::npos ? 1 : at + 1) +
+                            ": a number too large: " + (number.empty() ? message : number));
   }
   return Reader(path).Read(root);
 }

@@ -78,6 +78,8 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
       {"{\"interfaces\": {\"IID_IStampInfo\": {\"id\": \"7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4EXX\", "
        "\"answered\": true}}}",
        ": at interfaces/IID_IStampInfo/id: expected an identifier"},
+      // A number beyond a double is refused where it stands, not thrown as the parser's own.
+      {"{\n  \"class\": 1E99999}", ":2:12: a number too large: 1E99999"},
       {"{\"answers\": {}}",
        ": at answers: expected \"class\", \"interfaces\", \"operations\" or \"parameters\""},
       {"{\"parameters\": {\"1\": {\"type\": \"int8\", \"values\": [300]}}}",
