@@ -101,18 +101,18 @@ class Reader {
   }
 
   // {"type": TYPE, "values": [...]}, with "size": N for "bytes" (values in hexadecimal).
-  ParameterSpec Parameter(const Json& value, const std::string& at) const {
+  DeclaredParameter Parameter(const Json& value, const std::string& at) const {
     const Json& type = Member(value, "type", at);
-    ParameterSpec spec;
+    DeclaredParameter declared;
     if (!type.is_string()) Fail(at + "/type", "expected a type name");
-    spec.type = type.get<std::string>();
-    if (spec.type == "bytes") {
+    declared.type = type.get<std::string>();
+    if (declared.type == "bytes") {
       const Json& size = Member(value, "size", at);
       if (!size.is_number_unsigned() || size.get<uint64_t>() == 0 || size.get<uint64_t>() > 4096)
         Fail(at + "/size", "expected a size from 1 to 4096");
-      spec.size = size.get<uint32_t>();
-    } else if (std::optional<uint32_t> size = ParameterSize(spec.type)) {
-      spec.size = *size;
+      declared.size = size.get<uint32_t>();
+    } else if (std::optional<uint32_t> size = ParameterSize(declared.type)) {
+      declared.size = *size;
     } else {
       Fail(at + "/type",
            "expected int8, uint8, int16, uint16, int32, uint32, int64, uint64, float, double, "
@@ -122,12 +122,13 @@ class Reader {
     if (!values.is_array() || values.empty()) Fail(at + "/values", "expected a list of values");
     for (size_t i = 0; i < values.size(); ++i) {
       const std::string here = at + "/values/" + std::to_string(i);
-      std::optional<std::vector<uint8_t>> bytes = EncodeParameter(spec, values[i].dump());
-      if (!bytes) Fail(here, "expected a value of type " + spec.type);
-      spec.values.push_back(*bytes);
-      spec.texts.push_back(values[i].is_string() ? values[i].get<std::string>() : values[i].dump());
+      std::optional<std::vector<uint8_t>> bytes = EncodeParameter(declared, values[i].dump());
+      if (!bytes) Fail(here, "expected a value of type " + declared.type);
+      declared.values.push_back(*bytes);
+      declared.texts.push_back(values[i].is_string() ? values[i].get<std::string>()
+                                                     : values[i].dump());
     }
-    return spec;
+    return declared;
   }
 
   // An identifier, XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX.
@@ -253,13 +254,13 @@ class Reader {
           expectations.operations[name] = Answer(answer, key + "/" + name);
       } else if (key == "parameters") {
         if (!value.is_object()) Fail(key, "expected an object of parameter keys");
-        for (const auto& [name, spec] : value.items()) {
+        for (const auto& [name, declared] : value.items()) {
           char* end = nullptr;
           const unsigned long number = std::strtoul(name.c_str(), &end, 10);
           if (name.empty() || *end != '\0' || number > 0xFFFFFFFFul)
             Fail(key + "/" + name, "expected a parameter key, a whole number");
           expectations.parameters[static_cast<uint32_t>(number)] =
-              Parameter(spec, key + "/" + name);
+              Parameter(declared, key + "/" + name);
         }
       } else {
         Fail(key, "expected \"class\", \"interfaces\", \"operations\" or \"parameters\"");
@@ -298,10 +299,10 @@ std::optional<uint32_t> ParameterSize(const std::string& type) {
   return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> EncodeParameter(const ParameterSpec& spec,
+std::optional<std::vector<uint8_t>> EncodeParameter(const DeclaredParameter& declared,
                                                     const std::string& json) {
   const Json value = Json::parse(json, nullptr, false);
-  const std::string& type = spec.type;
+  const std::string& type = declared.type;
   if (type == "int8") return IntegerBytes<int8_t>(value);
   if (type == "uint8") return IntegerBytes<uint8_t>(value);
   if (type == "int16") return IntegerBytes<int16_t>(value);
@@ -315,7 +316,7 @@ std::optional<std::vector<uint8_t>> EncodeParameter(const ParameterSpec& spec,
   if (type == "bool" && value.is_boolean()) return BytesOf(static_cast<uint8_t>(value.get<bool>()));
   if (type != "bytes" || !value.is_string()) return std::nullopt;
   const std::string hex = value.get<std::string>();
-  if (hex.size() != 2 * static_cast<size_t>(spec.size)) return std::nullopt;
+  if (hex.size() != 2 * static_cast<size_t>(declared.size)) return std::nullopt;
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < hex.size(); i += 2) {
     if (!std::isxdigit(static_cast<unsigned char>(hex[i])) ||
@@ -326,8 +327,8 @@ std::optional<std::vector<uint8_t>> EncodeParameter(const ParameterSpec& spec,
   return bytes;
 }
 
-std::string DescribeParameter(const ParameterSpec& spec, const uint8_t* bytes) {
-  const std::string& type = spec.type;
+std::string DescribeParameter(const DeclaredParameter& declared, const uint8_t* bytes) {
+  const std::string& type = declared.type;
   if (type == "int8") return NumberText<int8_t>(bytes);
   if (type == "uint8") return NumberText<uint8_t>(bytes);
   if (type == "int16") return NumberText<int16_t>(bytes);
@@ -342,7 +343,7 @@ std::string DescribeParameter(const ParameterSpec& spec, const uint8_t* bytes) {
     return bytes[0] == 0 ? "false" : bytes[0] == 1 ? "true" : NumberText<uint8_t>(bytes);
   std::string hex;
   char digits[3];
-  for (uint32_t i = 0; i < spec.size; ++i) {
+  for (uint32_t i = 0; i < declared.size; ++i) {
     std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
     hex += digits;
   }
@@ -438,12 +439,12 @@ std::string WriteExpectations(const ComponentExpectations& expectations) {
   if (!expectations.parameters.empty()) {
     text += ",\n  \"parameters\": {";
     first = true;
-    for (const auto& [key, spec] : expectations.parameters) {
-      nlohmann::ordered_json value = {{"type", spec.type}};
-      if (spec.type == "bytes") value["size"] = spec.size;
+    for (const auto& [key, declared] : expectations.parameters) {
+      nlohmann::ordered_json value = {{"type", declared.type}};
+      if (declared.type == "bytes") value["size"] = declared.size;
       Json values = Json::array();
-      for (const std::string& content : spec.texts)
-        values.push_back(spec.type == "bytes" ? Json(content) : Json::parse(content));
+      for (const std::string& content : declared.texts)
+        values.push_back(declared.type == "bytes" ? Json(content) : Json::parse(content));
       value["values"] = values;
       text += std::string(first ? "\n" : ",\n") + "    " + Json(std::to_string(key)).dump() + ": " +
               value.dump();

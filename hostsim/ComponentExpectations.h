@@ -54,34 +54,34 @@ struct ExpectedAnswer {
 
 // One parameter of the component, as the host sets and gets it by key: its type, the
 // bytes it takes, and values it accepts, which read back as they were set.
-struct ParameterSpec {
+struct DeclaredParameter {
   std::string type;  // "int8" ... "uint64", "float", "double", "bool", or "bytes"
   uint32_t size = 0;
   // The legal values, each as the bytes SetParameter is given and GetParameter must
   // write, with the text the file gives it.
   std::vector<std::vector<uint8_t>> values{};
   std::vector<std::string> texts{};
-  bool operator==(const ParameterSpec&) const = default;
+  bool operator==(const DeclaredParameter&) const = default;
 };
 
 // The bytes of a parameter of `type` ("float", ...), or none for a type without a fixed
 // size ("bytes") or an unknown one.
 std::optional<uint32_t> ParameterSize(const std::string& type);
 // `json` (a JSON value: a number, true or false, or hexadecimal text for "bytes") as the
-// bytes of a parameter of `spec`'s type, in the host's byte order; none when it is no
+// bytes of a parameter of `declared`'s type, in the host's byte order; none when it is no
 // value of that type.
-std::optional<std::vector<uint8_t>> EncodeParameter(const ParameterSpec& spec,
+std::optional<std::vector<uint8_t>> EncodeParameter(const DeclaredParameter& declared,
                                                     const std::string& json);
-// The `spec.size` bytes at `bytes` as a value of `spec`'s type: "2.5", "-3", "true",
+// The `declared.size` bytes at `bytes` as a value of `declared`'s type: "2.5", "-3", "true",
 // "0a0b0c".
-std::string DescribeParameter(const ParameterSpec& spec, const uint8_t* bytes);
+std::string DescribeParameter(const DeclaredParameter& declared, const uint8_t* bytes);
 
 struct ComponentExpectations {
   std::optional<Guid> classId;
   std::map<std::string, bool> interfaces;            // "IID_I3DExModule": answered or refused
   std::map<std::string, Guid> identifiers;           // the component's own: "IID_IStampInfo"
   std::map<std::string, ExpectedAnswer> operations;  // "IExDataExchanger::GetResID"
-  std::map<uint32_t, ParameterSpec> parameters;      // by key
+  std::map<uint32_t, DeclaredParameter> parameters;  // by key
 
   // The expected answer of `operation`, or null when the file does not say.
   const ExpectedAnswer* Find(const std::string& operation) const;

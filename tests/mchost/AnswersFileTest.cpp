@@ -119,14 +119,14 @@ TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
        {Kind::kReturns, 0, std::nullopt, {{"result", "overwritten, released 1"}}}},
   };
   // Parameters of several types; "bytes" in hexadecimal, which must not read as a number.
-  hostsim::ParameterSpec size{"float", 4};
-  hostsim::ParameterSpec tag{"bytes", 2};
-  for (auto [spec, texts] : {std::pair{&size, std::vector<std::string>{"2.5", "-10"}},
-                             std::pair{&tag, std::vector<std::string>{"1234", "ab00"}}}) {
+  hostsim::DeclaredParameter size{"float", 4};
+  hostsim::DeclaredParameter tag{"bytes", 2};
+  for (auto [declared, texts] : {std::pair{&size, std::vector<std::string>{"2.5", "-10"}},
+                                 std::pair{&tag, std::vector<std::string>{"1234", "ab00"}}}) {
     for (const std::string& value : texts) {
-      const std::string json = spec->type == "bytes" ? "\"" + value + "\"" : value;
-      spec->values.push_back(*hostsim::EncodeParameter(*spec, json));
-      spec->texts.push_back(value);
+      const std::string json = declared->type == "bytes" ? "\"" + value + "\"" : value;
+      declared->values.push_back(*hostsim::EncodeParameter(*declared, json));
+      declared->texts.push_back(value);
     }
   }
   written.parameters = {{1, size}, {7, tag}};
