@@ -1,4 +1,6 @@
 // The operations of IExDataExchanger.
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "hostsim/ComponentOperations.h"
@@ -8,6 +10,10 @@
 
 namespace hostsim {
 namespace {
+
+// The host's value of parameter 1 for GetParameter and SetParameter, whose type only the
+// component knows: room for any, zero.
+using ParameterData = std::array<uint64_t, 8>;
 
 // What the component did with the references of an exchanger the host lent it: the
 // contract wants each one it took given back before it answers. One it keeps stays alive,
@@ -71,15 +77,15 @@ std::vector<Operation> DataExchangerOperations() {
        }},
       {F, "IExDataExchanger::GetParameter",
        [](Harness& harness, void* object) {
-         int data = 0;
+         ParameterData data{};
          return ResultOf(Invoke<int32_t>(harness, object, "IExDataExchanger::GetParameter",
-                                         kGetParameter, 1u, static_cast<void*>(&data)));
+                                         kGetParameter, 1u, static_cast<void*>(data.data())));
        }},
       {F, "IExDataExchanger::SetParameter",
        [](Harness& harness, void* object) {
-         int data = 0;
+         ParameterData data{};
          return ResultOf(Invoke<int32_t>(harness, object, "IExDataExchanger::SetParameter",
-                                         kSetParameter, 1u, static_cast<void*>(&data)));
+                                         kSetParameter, 1u, static_cast<void*>(data.data())));
        }},
       {F, "IExDataExchanger::GetExtensionDataBuffer",
        [](Harness& harness, void* object) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/mchost/ChildProcess.h"
 #include "tools/mchost/Report.h"
@@ -24,9 +25,10 @@ bool HasLine(const ChildResult& result, const std::string& text) {
 }
 
 // A copying Clone, look-ups of services in Initialize, Destroy, Activate and Deactivate,
-// an interface of its own in the expectations, out-parameters they do not state, and a
-// Release that frees a block the object owns: nothing of it is a failure, in any
-// scenario or in a random conversation.
+// an interface of its own in the expectations, out-parameters they do not state, a
+// Release that frees a block the object owns, parameters of four types with an extension
+// data buffer that carries them, and a Dehydrate that keeps them in another byte order:
+// nothing of it is a failure, in any scenario or in a random conversation.
 TEST(AuthorPluginTest, TheCorrectComponentPasses) {
   ChildResult plain =
       mchost::RunChild(MCHOST_PATH, {"--timeout-ms", "60000", AuthorPlugin("None")}, 300000);
@@ -38,24 +40,65 @@ TEST(AuthorPluginTest, TheCorrectComponentPasses) {
 }
 
 TEST(AuthorPluginTest, EachMistakeIsFlagged) {
+  // The parameters after the state checks set them away from their defaults, as the host
+  // must read them back.
+  const std::string kAway =
+      "1: 0x00000000 (no error), 12; 2: 0x00000000 (no error), 100000; 3: "
+      "0x00000000 (no error), 0.001; 4: 0x00000000 (no error), true";
   const struct {
     const char* fault;
-    const char* failLine;
+    std::vector<std::string> failLines;  // each a part of a line mchost prints
   } kCases[] = {
       {"CloneKeepsCopy",
-       "FAIL  IExDataExchanger::Clone: expected returned; result: overwritten, released 1; copy: "
-       "equal: 1, last Release: 0, actual returned; result: overwritten, released 1; copy: equal: "
-       "1, last Release: 1"},
+       {"FAIL  IExDataExchanger::Clone: expected returned; result: overwritten, released 1; copy: "
+        "equal: 1, last Release: 0, actual returned; result: overwritten, released 1; copy: "
+        "equal: 1, last Release: 1"}},
       {"KeepsLentObject",
-       "FAIL  IExDataExchanger::IsEqual: expected 0; lent exchanger: references held: 0, actual 0; "
-       "lent exchanger: references held: 1"},
+       {"FAIL  IExDataExchanger::IsEqual: expected 0; lent exchanger: references held: 0, actual "
+        "0; lent exchanger: references held: 1"}},
+      // A float written as a double; a value answered with success but never written.
+      {"ParamBytes",
+       {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "
+        "0x00000000 (no error), get 0x00000000 (no error), 2.5 |",
+        "actual set 0x00000000 (no error), get 0x00000000 (no error), 0, 4 bytes past it written |",
+        "FAIL  parameter 2 (int32): each legal value set reads back as it was:",
+        "actual set 0x00000000 (no error), get 0x00000000 (no error), not written |"}},
+      {"BufferTooSmall",
+       {"FAIL  the extension data buffer's 16 bytes, written back, bring every parameter back: "
+        "expected " +
+        kAway +
+        ", actual 1: 0x00000000 (no error), 12; 2: 0x00000000 (no error), 100000; 3: "
+        "0x00000000 (no error), 0.001; 4: 0x00000000 (no error), false"}},
+      {"BufferTooLarge",
+       {"FAIL  the extension data buffer holds the bytes GetParamsBufferSize gives: expected ",
+        " bytes where its block has "}},
+      {"BufferMissing",
+       {"FAIL  GetParamsBufferSize gives no bytes when there is no extension data buffer: expected "
+        "0 bytes, no buffer, actual 24 bytes, no buffer"}},
+      {"DehydrateByteOrder",
+       {"FAIL  Dehydrate then Hydrate keep the parameters: expected " + kAway +
+        ", actual 1: 0x00000000 (no error), 2.305e-41;"}},
+      {"ActivateResets",
+       {"FAIL  Deactivate then Activate keep the parameters: expected " + kAway +
+        ", actual 1: 0x00000000 (no error), 2.5; 2: 0x00000000 (no error), 3; 3: 0x00000000 (no "
+        "error), 45; 4: 0x00000000 (no error), false"}},
+      {"CloneForgetsData",
+       {"FAIL  a copy made by Clone has its original's parameters and equals it: expected " +
+        kAway +
+        "; IsEqual both ways: 1, 1, actual 1: 0x00000000 (no error), 2.5; 2: 0x00000000 (no "
+        "error), 3; 3: 0x00000000 (no error), 45; 4: 0x00000000 (no error), false; IsEqual both "
+        "ways: 0, 0"}},
+      {"CloneGivesItself",
+       {"FAIL  a parameter changed on the copy leaves the original's as they were: expected " +
+        kAway + ", actual 1: 0x00000000 (no error), 0.75; 2: 0x00000000 (no error), -1;"}},
   };
   for (const auto& c : kCases) {
     ChildResult result = mchost::RunChild(
         MCHOST_PATH, {"--timeout-ms", "60000", "--scenario", "conversation", AuthorPlugin(c.fault)},
         300000);
     EXPECT_EQ(result.code, mchost::kExitChecksFailed) << c.fault;
-    EXPECT_TRUE(HasLine(result, c.failLine)) << c.fault << ": no line with: " << c.failLine;
+    for (const std::string& failLine : c.failLines)
+      EXPECT_TRUE(HasLine(result, failLine)) << c.fault << ": no line with: " << failLine;
   }
 }
 

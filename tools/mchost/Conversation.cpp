@@ -8,6 +8,7 @@
 #include "tools/mchost/Checks.h"
 #include "tools/mchost/Component.h"
 #include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/ComponentState.h"
 #include "tools/mchost/ExpectedAnswers.h"
 #include "tools/mchost/Operations.h"
 #include "tools/mchost/ResultCodes.h"
@@ -179,12 +180,15 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
       session.CheckCalls("a second Initialize registers nothing more", {}, mark, RegistrationCall);
       CheckListener(session, listener, object);
     }
+    session.report().Group("state");
+    CheckComponentState(session, faces);
     session.report().Group("operations");
     RunOperations(session, faces, object, record);
     session.report().Group("component");
     Destroy(session, faces.module, listener, "the component");
     Destroy(session, faces.module, nullptr, "the component again");
   } else {
+    CheckComponentState(session, faces);
     RunOperations(session, faces, object, record);
   }
   ReleaseFaces(session, faces, "component");

@@ -1,10 +1,13 @@
 // A component as a plug-in author writes one on the framework: a stamp tool with
-// parameters of several types, its extension data buffer, a copying Clone, an IsEqual that
+// parameters of several types, its extension data buffer, a Dehydrate that stores them in
+// big-endian order and a Hydrate that takes them back, a copying Clone, an IsEqual that
 // asks the other exchanger for an interface of the component's own, look-ups of host
 // services in Initialize, Destroy, Activate and Deactivate, and a block of host memory
-// that its Release frees with it. Built correct (MC_FAULT=kNone), and with one author's
-// mistake each (MC_FAULT=k...), so that tests show mchost passing the one and failing the
-// others.
+// that its Release frees with it. Built correct (MC_FAULT=kNone), and with one
+// author's mistake each (MC_FAULT=k...), so that tests show mchost passing the one and
+// failing the others.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
@@ -17,8 +20,16 @@ namespace {
 
 enum class Fault {
   kNone,
-  kCloneKeepsCopy,   // Clone keeps its own reference to the copy it hands out
-  kKeepsLentObject,  // IsEqual keeps a reference to the exchanger it is compared with
+  kCloneKeepsCopy,      // Clone keeps its own reference to the copy it hands out
+  kKeepsLentObject,     // IsEqual keeps a reference to the exchanger it is compared with
+  kParamBytes,          // GetParameter writes the size as a double, and not the count at all
+  kBufferTooSmall,      // GetParamsBufferSize leaves the mirror flag out
+  kBufferTooLarge,      // GetParamsBufferSize gives the size of the whole object
+  kBufferMissing,       // GetExtensionDataBuffer is the module base's, null
+  kDehydrateByteOrder,  // Hydrate takes the stored bytes back without turning them round
+  kActivateResets,      // Activate sets the parameters back to their defaults
+  kCloneForgetsData,    // Clone makes a copy with the default parameters
+  kCloneGivesItself,    // Clone hands out the original with one more reference
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -41,6 +52,18 @@ struct TStampData {
 };
 
 enum EStampParameter : uint32_t { kStampSize = 1, kStampCount, kStampAngle, kStampMirrored };
+
+// `data` as it is stored while the stamp is dehydrated: each field in big-endian order.
+TStampData TurnedRound(TStampData data) {
+  auto turn = [](auto& field) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&field);
+    std::reverse(bytes, bytes + sizeof field);
+  };
+  turn(data.fSize);
+  turn(data.fCount);
+  turn(data.fAngle);
+  return data;
+}
 
 // Asks the shell for a service and gives it back at once, as a module does to read a
 // setting of the host's.
@@ -68,9 +91,13 @@ class TStamp : public TBasicModule, public IStampInfo {
   // IExDataExchanger.
   void Clone(IExDataExchanger** result, IMCUnknown*) override {
     TMCCountedGetHelper<IExDataExchanger> slot(result);
+    if (kFault == Fault::kCloneGivesItself) {
+      slot = this;
+      return;
+    }
     TStamp* copy = new TStamp;
     if (!copy) return;  // no memory from the host: no copy
-    copy->fData = fData;
+    if (kFault != Fault::kCloneForgetsData) copy->fData = fData;
     slot = copy;
     if (kFault != Fault::kCloneKeepsCopy) copy->Release();
   }
@@ -88,10 +115,15 @@ class TStamp : public TBasicModule, public IStampInfo {
     if (!data) return kErrFailed;
     switch (key) {
       case kStampSize:
+        if (kFault == Fault::kParamBytes) {
+          const double size = fData.fSize;
+          std::memcpy(data, &size, sizeof size);
+          return kNoErr;
+        }
         std::memcpy(data, &fData.fSize, sizeof fData.fSize);
         return kNoErr;
       case kStampCount:
-        std::memcpy(data, &fData.fCount, sizeof fData.fCount);
+        if (kFault != Fault::kParamBytes) std::memcpy(data, &fData.fCount, sizeof fData.fCount);
         return kNoErr;
       case kStampAngle:
         std::memcpy(data, &fData.fAngle, sizeof fData.fAngle);
@@ -122,8 +154,14 @@ class TStamp : public TBasicModule, public IStampInfo {
         return kErrNotImplemented;
     }
   }
-  void* GetExtensionDataBuffer() override { return &fData; }
-  uint32_t GetParamsBufferSize() const override { return sizeof(TStampData); }
+  void* GetExtensionDataBuffer() override {
+    return kFault == Fault::kBufferMissing ? TBasicModule::GetExtensionDataBuffer() : &fData;
+  }
+  uint32_t GetParamsBufferSize() const override {
+    if (kFault == Fault::kBufferTooSmall) return offsetof(TStampData, fMirrored);
+    if (kFault == Fault::kBufferTooLarge) return sizeof *this;
+    return sizeof(TStampData);
+  }
   int16_t GetResID() override { return 4200; }
 
   // I3DExModule.
@@ -137,8 +175,21 @@ class TStamp : public TBasicModule, public IStampInfo {
     fShell = nullptr;
     return TBasicModule::Destroy();
   }
+  // Dehydrated, the stamp keeps its parameters in the order it stores them.
+  MCErr Dehydrate() override {
+    fStored = TurnedRound(fData);
+    fDehydrated = true;
+    return kNoErr;
+  }
+  MCErr Hydrate() override {
+    if (!fDehydrated) return kNoErr;
+    fData = kFault == Fault::kDehydrateByteOrder ? fStored : TurnedRound(fStored);
+    fDehydrated = false;
+    return kNoErr;
+  }
   MCErr Activate() override {
     LookUpService(fShell);
+    if (kFault == Fault::kActivateResets) fData = TStampData();
     return kNoErr;
   }
   MCErr Deactivate() override {
@@ -154,6 +205,9 @@ class TStamp : public TBasicModule, public IStampInfo {
 
  private:
   TStampData fData;
+  // The parameters as stored while dehydrated.
+  TStampData fStored;
+  bool fDehydrated = false;
   // The host's shell, between Initialize and Destroy; not counted, as the host outlives it.
   IMCUnknown* fShell = nullptr;
   // Where the stamp was set down last; host memory, freed with the object.
