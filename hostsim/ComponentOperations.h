@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "hostsim/Harness.h"
 #include "hostsim/HeldObject.h"
 #include "hostsim/RawObject.h"
+#include "hostsim/RecordingObject.h"
 
 namespace hostsim {
 
@@ -78,6 +80,12 @@ struct Judgement {
   bool Holds() const { return want == actual; }
 };
 Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected);
+
+// What the component did with the references of an object the host lent it for one call
+// (`lent`, holding the host's one reference): the contract wants each one it took given
+// back before it answers, and the host's own left alone. One it keeps stays alive, so that
+// what the component does with it later is recorded rather than a crash.
+OutParameter LentOut(const char* name, std::unique_ptr<RecordingObject> lent);
 
 // An out-parameter that held one host reference (`held`): the contract wants the
 // reference given back exactly when the slot no longer holds it. An object the module put

@@ -15,16 +15,6 @@ namespace {
 // component knows: room for any, zero.
 using ParameterData = std::array<uint64_t, 8>;
 
-// What the component did with the references of an exchanger the host lent it: the
-// contract wants each one it took given back before it answers. One it keeps stays alive,
-// so that what the component does with it later is recorded rather than a crash.
-OutParameter ForeignOut(std::unique_ptr<ForeignExchanger> lent) {
-  OutParameter out{"lent exchanger", lent->References(), "references held: 0"};
-  static std::vector<std::unique_ptr<ForeignExchanger>> kept;
-  if (lent->RefCount() != 1) kept.push_back(std::move(lent));
-  return out;
-}
-
 }  // namespace
 
 std::vector<Operation> DataExchangerOperations() {
@@ -72,7 +62,7 @@ std::vector<Operation> DataExchangerOperations() {
          auto other = std::make_unique<ForeignExchanger>();
          Outcome outcome = ValueOf(
              Invoke<uint8_t>(harness, object, "IExDataExchanger::IsEqual", kIsEqual, other->Raw()));
-         outcome.out.push_back(ForeignOut(std::move(other)));
+         outcome.out.push_back(LentOut("lent exchanger", std::move(other)));
          return outcome;
        }},
       {F, "IExDataExchanger::GetParameter",
@@ -143,7 +133,7 @@ std::vector<Operation> DataExchangerOperations() {
          Outcome outcome =
              ResultOf(Invoke<int32_t>(harness, object, "IExDataExchanger::CopyComponentExtraData",
                                       kCopyComponentExtraData, source->Raw()));
-         outcome.out.push_back(ForeignOut(std::move(source)));
+         outcome.out.push_back(LentOut("lent exchanger", std::move(source)));
          return outcome;
        }},
       {F, "IExDataExchanger::GetParamsBufferSize",

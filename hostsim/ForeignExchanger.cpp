@@ -34,10 +34,6 @@ ForeignExchanger::ForeignExchanger()
   SetSlot(kGetParamsBufferSize, reinterpret_cast<Slot>(&RawGetParamsBufferSize));
 }
 
-std::string ForeignExchanger::References() const {
-  return "references held: " + std::to_string(RefCount() - 1);
-}
-
 void ForeignExchanger::RawClone(void* self, void** result, void*) {
   const HostLock lock;
   Record(self, "Clone");

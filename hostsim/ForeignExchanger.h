@@ -15,9 +15,6 @@ class ForeignExchanger : public RecordingObject {
  public:
   ForeignExchanger();
 
-  // "references held: N": the references the component kept beyond the host's one.
-  std::string References() const;
-
  private:
   static void RawClone(void* self, void** result, void* outer);
   static uint8_t RawIsEqual(void* self, void* other);

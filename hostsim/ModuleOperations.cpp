@@ -1,5 +1,6 @@
 // The operations of I3DExModule that leave its life state alone.
 #include <cstring>
+#include <memory>
 
 #include "hostsim/ComponentOperations.h"
 #include "hostsim/ComponentSlots.h"
@@ -43,8 +44,12 @@ std::vector<Operation> ModuleOperations() {
        }},
       {F, "I3DExModule::Import",
        [none](Harness& harness, void* object) {
-         return ResultOf(
-             Invoke<int32_t>(harness, object, "I3DExModule::Import", kImport, none, none));
+         // What to import from: an object of the host's own, lent for the call.
+         auto source = std::make_unique<RecordingObject>("IMCUnknown(host)", 3);
+         Outcome outcome = ResultOf(
+             Invoke<int32_t>(harness, object, "I3DExModule::Import", kImport, source->Raw(), none));
+         outcome.out.push_back(LentOut("lent object", std::move(source)));
+         return outcome;
        }},
       {F, "I3DExModule::BuildMenuBar",
        [none](Harness& harness, void* object) {

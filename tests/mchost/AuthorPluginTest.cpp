@@ -55,7 +55,15 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
         "equal: 1, last Release: 1"}},
       {"KeepsLentObject",
        {"FAIL  IExDataExchanger::IsEqual: expected 0; lent exchanger: references held: 0, actual "
-        "0; lent exchanger: references held: 1"}},
+        "0; lent exchanger: references held: 1",
+        "FAIL  I3DExModule::Import: expected 0x80014001 (kErrNotImplemented); lent object: "
+        "references held: 0, actual 0x80014001 (kErrNotImplemented); lent object: references "
+        "held: 1",
+        "FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
+        "held: 0, actual returned; lent object: references held: 1"}},
+      {"ReleasesLentObject",
+       {"FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
+        "held: 0, actual returned; lent object: references held: -1"}},
       // A float written as a double; a value answered with success but never written.
       {"ParamBytes",
        {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "

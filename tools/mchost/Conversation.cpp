@@ -2,6 +2,7 @@
 // plain and one aggregated under an outer object, every operation of its interfaces,
 // its life from Initialize to Destroy, releases, clean-up twice and unload.
 #include <algorithm>
+#include <memory>
 
 #include "hostsim/OuterObject.h"
 #include "hostsim/Responder.h"
@@ -109,14 +110,17 @@ void RunOperations(Session& session, const Faces& faces, void* component,
 // The listener that the host's channel received acts on the whole component.
 void CheckListener(Session& session, void* listener, void* object) {
   size_t mark = session.host().Mark();
+  // What changed: an object of the host's own, lent for the call.
+  auto data = std::make_unique<hostsim::RecordingObject>("IMCUnknown(changed)", 3);
   Answer<int32_t> changed = session.host().Call<int32_t>("IChangeListener::DataChanged", [&] {
-    hostsim::CallSlot<void>(listener, kDataChanged, Channel(session).Raw(), 1u,
-                            static_cast<void*>(nullptr));
+    hostsim::CallSlot<void>(listener, kDataChanged, Channel(session).Raw(), 1u, data->Raw());
     return 0;
   });
-  session.report().Check(
-      !changed.Threw(), "IChangeListener::DataChanged returns", "returned",
-      changed.Threw() ? "threw " + DescribeException(*changed.thrown) : "returned");
+  const hostsim::OutParameter lent = hostsim::LentOut("lent object", std::move(data));
+  session.report().Compare(
+      "IChangeListener::DataChanged returns", "returned; lent object: " + lent.contract,
+      (changed.Threw() ? "threw " + DescribeException(*changed.thrown) : "returned") +
+          "; lent object: " + lent.actual);
   // What a component does on a change is its own; the accounts at the end hold it to
   // giving back what it takes.
   std::vector<std::string> calls = session.host().CallsSince(mark);

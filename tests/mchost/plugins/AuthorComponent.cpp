@@ -21,7 +21,8 @@ namespace {
 enum class Fault {
   kNone,
   kCloneKeepsCopy,      // Clone keeps its own reference to the copy it hands out
-  kKeepsLentObject,     // IsEqual keeps a reference to the exchanger it is compared with
+  kKeepsLentObject,     // IsEqual, Import and DataChanged keep a reference to what they are lent
+  kReleasesLentObject,  // DataChanged releases the object it is lent
   kParamBytes,          // GetParameter writes the size as a double, and not the count at all
   kBufferTooSmall,      // GetParamsBufferSize leaves the mirror flag out
   kBufferTooLarge,      // GetParamsBufferSize gives the size of the whole object
@@ -165,6 +166,10 @@ class TStamp : public TBasicModule, public IStampInfo {
   int16_t GetResID() override { return 4200; }
 
   // I3DExModule.
+  MCErr Import(IMCUnknown* source, void*) override {
+    if (source && kFault == Fault::kKeepsLentObject) source->AddRef();
+    return kErrNotImplemented;
+  }
   MCErr Initialize(IMCUnknown* shell) override {
     LookUpService(shell);
     fShell = shell;
@@ -201,6 +206,16 @@ class TStamp : public TBasicModule, public IStampInfo {
     return kNoErr;
   }
   uint32_t GetPrefsBufferSize() const override { return 0; }
+
+  // IChangeListener: what changed may be another stamp, whose data it would take.
+  void DataChanged(IChangeChannel*, uint32_t, IMCUnknown* changed) override {
+    if (!changed) return;
+    IStampInfo* info = nullptr;
+    if (changed->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) == kNoErr && info)
+      info->Release();
+    if (kFault == Fault::kKeepsLentObject) changed->AddRef();
+    if (kFault == Fault::kReleasesLentObject) changed->Release();
+  }
   void GetToolBarsInfo(TMCArray<TToolBarInfo>&) override {}
 
  private:
