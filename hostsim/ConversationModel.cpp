@@ -79,14 +79,18 @@ ModelOuter& ConversationModel::NewOuter(bool withResponder) {
   return *outers_.back();
 }
 
-bool ConversationModel::Answers(const ModelObject& object, const Guid& iid) const {
+bool ComponentAnswers(const ComponentExpectations* expectations, const Guid& iid) {
   if (iid == kIID_IMCUnknown) return true;
-  if (object.factory) return iid == kIID_IMCClassFactory;
-  if (expectations_) {
-    const auto named = expectations_->interfaces.find(IdentifierName(iid));
-    if (named != expectations_->interfaces.end()) return named->second;
+  if (expectations) {
+    const auto named = expectations->interfaces.find(IdentifierName(iid));
+    if (named != expectations->interfaces.end()) return named->second;
   }
   return iid == kIID_IExDataExchanger || iid == kIID_IMFExResponder || iid == kIID_I3DExModule;
+}
+
+bool ConversationModel::Answers(const ModelObject& object, const Guid& iid) const {
+  if (object.factory) return iid == kIID_IMCUnknown || iid == kIID_IMCClassFactory;
+  return ComponentAnswers(expectations_, iid);
 }
 
 std::string ConversationModel::CheckIdentity(int object, const Guid& iid, void* raw) {

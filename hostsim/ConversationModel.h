@@ -50,6 +50,11 @@ struct HeldReference {
   void* raw;
 };
 
+// Whether a component answers `iid` itself: as its expectations say, or by the
+// framework's contract where they do not (built on the module base: IID_IMCUnknown and its
+// three interfaces, never IID_IChangeListener).
+bool ComponentAnswers(const ComponentExpectations* expectations, const Guid& iid);
+
 class ConversationModel {
  public:
   // `expectations`, when given, are the component's: the identifiers it answers and
@@ -94,9 +99,7 @@ class ConversationModel {
   ModelOuter& NewOuter(bool withResponder);
 
   // Whether a component (or a factory) answers `iid` itself: a factory IID_IMCUnknown and
-  // IID_IMCClassFactory; a component as its expectations say, or by the framework's
-  // contract where they do not: built on the module base, IID_IMCUnknown and its three
-  // interfaces, never IID_IChangeListener.
+  // IID_IMCClassFactory; a component as ComponentAnswers says.
   bool Answers(const ModelObject& object, const Guid& iid) const;
   // What the component's expectations say `operation` answers; null when they do not.
   const ExpectedAnswer* Expected(const std::string& operation) const {

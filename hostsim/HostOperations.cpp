@@ -5,6 +5,7 @@
 #include "hostsim/CallLog.h"
 #include "hostsim/ComponentIdentifiers.h"
 #include "hostsim/ComponentOperations.h"
+#include "hostsim/CreationModel.h"
 #include "hostsim/HeldObject.h"
 #include "hostsim/RaisedExceptions.h"
 #include "hostsim/ResultCodes.h"
@@ -209,28 +210,19 @@ HostOperations::Failure HostOperations::GetClassObject(const uint8_t* step) {
   const uint64_t allocations = harness_.Memory().Allocations();
   const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
   const Answer<int32_t> answer = harness_.GetClassObject(classId, iid, slot.Slot());
-  if (!model_.HasMemory() || model_.AllocationFailedSince(allocations)) {
-    if (!IsRaised(answer.thrown, kRaisedNullObject))
-      return described_ + " without memory: expected " + DescribeRaised(kRaisedNullObject) +
-             ", actual " + Text(answer);
-    if (slot.State() != HeldObject::Untouched())
-      return described_ + " without memory: the result slot " + slot.State() +
-             ", expected as it was";
-    return std::nullopt;
-  }
-  if (auto failure = Threw(answer)) return failure;
-  if (!model_.Answers(factory, iid)) {
-    if (auto failure = Expect(described_, answer, kErrNoInterface)) return failure;
-    if (slot.State() != HeldObject::Emptied())
-      return described_ + ": the result slot " + slot.State();
+  const bool memory = model_.HasMemory() && !model_.AllocationFailedSince(allocations);
+  const CreationRecord record = PredictGetClassObject(memory, model_.Answers(factory, iid));
+  if (!record.Answers(answer.thrown, answer.value))
+    return described_ + ": expected " + record.DescribeAnswer() + ", actual " + Text(answer);
+  if (slot.State() != record.heldSlot)
+    return described_ + ": the result slot " + slot.State() + ", expected " + record.heldSlot;
+  if (!record.made) {
     if (harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects)
-      return described_ + ": the factory made for an interface it lacks was not freed";
+      return described_ + ": a factory that was not handed out is not freed";
     return std::nullopt;
   }
-  if (auto failure = Expect(described_, answer, kNoErr)) return failure;
   void* raw = *slot.Slot();
-  if (!raw || raw == slot.Raw() || slot.Releases() != 1)
-    return described_ + ": the result slot " + slot.State() + ", expected a factory";
+  if (!raw) return described_ + ": the result slot holds no factory";
   const int id = model_.AddObject(factory);
   model_.Hold(id, iid, raw);
   const std::string identity = model_.CheckIdentity(id, iid, raw);
@@ -268,38 +260,32 @@ HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
   const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
   const Answer<int32_t> answer = harness_.CreateInstance(
       factoryHeld.raw, outer ? outer->object->Raw() : nullptr, *iid, slot.Slot());
-  if (auto failure = Threw(answer)) return failure;
   // Only the component's own block decides: what else it allocates, and how it copes
   // without, is its own.
   const bool refused = !model_.HasMemory() ||
                        (model_.AllocationFailedSince(allocations) && failing == allocations + 1);
-  if (!createsComponents || refused) {
-    if (auto failure = Expect(described_, answer, kErrCannotCreate)) return failure;
-    if (slot.State() != HeldObject::Untouched())
-      return described_ + ": the result slot " + slot.State() + ", expected as it was";
-    return std::nullopt;
-  }
   ModelObject component;
   component.outer = outer;
-  if (!model_.Answers(component, *iid)) {
-    // The outer object answers what the component does not; the host's outer object
-    // answers none of these.
-    if (auto failure = Expect(described_, answer, outer ? kHostNoInterface : kErrNoInterface))
-      return failure;
-    if (*slot.Slot() != nullptr)
-      return described_ + ": the result slot " + slot.State() + ", expected null";
+  const CreationRecord record =
+      PredictCreateInstance(createsComponents, !refused, model_.Answers(component, *iid),
+                            outer ? std::optional<int32_t>(kHostNoInterface) : std::nullopt);
+  if (!record.Answers(answer.thrown, answer.value))
+    return described_ + ": expected " + record.DescribeAnswer() + ", actual " + Text(answer);
+  // The host's outer object leaves a slot it refuses null.
+  const std::string heldSlot = record.heldSlot.empty() ? "null, released 0" : record.heldSlot;
+  if (slot.State() != heldSlot)
+    return described_ + ": the result slot " + slot.State() + ", expected " + heldSlot;
+  if (!record.made) {
     if (harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects)
-      return described_ + ": the component made for an interface it lacks was not freed";
+      return described_ + ": the component that was not handed out is not freed";
     // The component that goes at once holds no reference to its outer object.
     if (outer && (outer->object->AddRefs() != 0 || outer->object->Releases() != 0))
       return described_ + ": the outer object saw " + std::to_string(outer->object->AddRefs()) +
              " AddRef and " + std::to_string(outer->object->Releases()) + " Release, expected none";
     return std::nullopt;
   }
-  if (auto failure = Expect(described_, answer, kNoErr)) return failure;
   void* raw = *slot.Slot();
-  if (!raw || raw == slot.Raw() || slot.Releases() != 1)
-    return described_ + ": the result slot " + slot.State() + ", expected a component";
+  if (!raw) return described_ + ": the result slot holds no component";
   if (outer && (outer->object->AddRefs() != 1 || outer->object->Releases() != 1))
     return described_ + ": the outer object saw " + std::to_string(outer->object->AddRefs()) +
            " AddRef and " + std::to_string(outer->object->Releases()) +

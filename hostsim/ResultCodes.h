@@ -27,6 +27,11 @@ inline constexpr uint32_t kReleaseDestroysInner = 0xFFFFFFFF;
 inline constexpr int32_t kHostNoError = kNoErr;
 inline constexpr int32_t kHostNoInterface = kErrNoInterface;
 inline constexpr uint32_t kHostReleaseDestroysInner = kReleaseDestroysInner;
+// Answers a host may choose that no answer of the module shares: a refusal of its own, a
+// base far from any count, and a "success" that is not 0.
+inline constexpr int32_t kHostOwnRefusal = static_cast<int32_t>(0x80040155);
+inline constexpr uint32_t kHostCountBase = 5000;
+inline constexpr int32_t kHostOddSuccess = 0x00000003;
 
 }  // namespace result_codes
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentHost.h"
+#include "hostsim/CreationModel.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ TEST_F(ClassFactoryTest, NoMemoryForTheFactoryReachesTheHostAsAnException) {
   void* result = kUntouched;
   const std::optional<hostsim::CaughtException> e = hostsim::CatchException(
       [&] { GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &result); });
+  const hostsim::CreationRecord record = hostsim::PredictGetClassObject(false, true);
   ASSERT_TRUE(e);
-  EXPECT_EQ(e->code, kErrNullObject);
-  EXPECT_EQ(e->file, "MCCountedPtrHelper.h");
-  EXPECT_EQ(e->line, 166);
+  EXPECT_TRUE(record.Answers(e, 0))
+      << hostsim::DescribeException(*e) << ", expected " << record.DescribeAnswer();
   EXPECT_EQ(result, kUntouched);
   EXPECT_EQ(CanUnloadNow(), 0);
 }

@@ -153,6 +153,18 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     // A slot address from the parameter's domain: null where the contract allows it.
     {"broken_NullDropSlot", 3, " during host: IMFExResponder::GetToolDropCandidate(no slot)",
      nullptr, "host-freedoms"},
+    // A number from the parameter's domain that a well-behaved host never passes.
+    {"broken_NegativeToolBar", 1,
+     "FAIL  I3DExModule::IsToolBarActive with every argument of its domains: expected tool bar: "
+     "-1: 0x00000001, actual tool bar: -1: 0x00000000 (no error)",
+     nullptr, "argument-domains"},
+    // A failure of one allocation among many, on a way out that forgets the one before.
+    {"broken_ErrorPathLeak", 1,
+     "FAIL  a failure of each allocation of the component's life and clean-up: expected "
+     "allocation 6 (in I3DExModule::Activate): left wrong at the end: nothing, actual allocation "
+     "6 (in I3DExModule::Activate): left wrong at the end: left on the heap, not kept by "
+     "start-up: 32 bytes",
+     nullptr, "allocation-sweep"},
     // The exception in full: its file as the framework names it.
     {"broken_ExceptionPath", 1,
      "FAIL  the component: Initialize without a change channel from the host: expected threw "

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "hostsim/CallLog.h"
+#include "hostsim/CreationModel.h"
 
 namespace reliability {
 
@@ -122,11 +123,10 @@ void* HostConversation::MakeFactory(const hostsim::Guid& classId) {
   const std::optional<hostsim::CaughtException> error = hostsim::CatchException(
       [&] { answer = GetClassObject(classId, kIID_IMCClassFactory, &factory); });
   if (MemoryRefusedSince(before)) {
-    EXPECT_TRUE(error.has_value()) << "no memory for the factory, yet no exception";
-    if (error) {
-      EXPECT_EQ(error->code, kErrNullObject);
-      EXPECT_EQ(error->line, 166);
-    }
+    const hostsim::CreationRecord record = hostsim::PredictGetClassObject(false, true);
+    EXPECT_TRUE(record.Answers(error, answer))
+        << "no memory for the factory: expected " << record.DescribeAnswer() << ", actual "
+        << (error ? hostsim::DescribeException(*error) : hostsim::DescribeCode(answer));
     DropHeldReference(factory);
     return nullptr;
   }
@@ -142,7 +142,7 @@ void* HostConversation::MakeModeler(void* factory, void* outerObject) {
   const int32_t answer =
       CallSlot<int32_t>(factory, kCreateInstance, outerObject, &kIID_IMCUnknown, &modeler);
   if (MemoryRefusedSince(before)) {
-    EXPECT_EQ(answer, kErrCannotCreate);
+    EXPECT_EQ(answer, hostsim::PredictCreateInstance(true, false, true, std::nullopt).code);
     DropHeldReference(modeler);
     return nullptr;
   }
@@ -165,11 +165,10 @@ void HostConversation::UseModeler(void* modeler) {
     EXPECT_EQ(answer, kNoErr);
     EXPECT_EQ(channel.Added().size(), channel.Removed().size() + 1) << "not registered";
   } else {
-    EXPECT_TRUE(error.has_value()) << "no change channel, yet no exception";
-    if (error) {
-      EXPECT_EQ(error->code, kErrFailed);
-      EXPECT_EQ(error->line, 132);
-    }
+    EXPECT_TRUE(hostsim::IsRaised(error, hostsim::kRaisedNoChangeChannel))
+        << "no change channel: expected "
+        << hostsim::DescribeRaised(hostsim::kRaisedNoChangeChannel) << ", actual "
+        << (error ? hostsim::DescribeException(*error) : "an answer");
   }
   EXPECT_EQ(CallSlot<int16_t>(data, kGetResID), 999);
   EXPECT_EQ(CallSlot<int32_t>(module, kDestroy), kNoErr);

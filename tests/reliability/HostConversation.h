@@ -3,9 +3,9 @@
 // through class factories, initialised, destroyed and released, then clean-up.
 //
 // The conversation accepts exactly the answers the module documents for what the host
-// hands it: with memory refused, kErrNullObject (TMCException, caught by type) from the
-// class-object entry point and kErrCannotCreate from a factory; without 3D utilities or a
-// change channel, kErrFailed from Initialize. Every other answer fails the test. At the
+// hands it: with memory refused, those of hostsim's creation model for the class-object
+// entry point and a factory; without 3D utilities or a change channel, kErrFailed from
+// Initialize. Every other answer fails the test. At the
 // end nothing of the module may be alive, the host must have got back every byte except
 // the two critical sections that clean-up cannot return, every service reference must
 // be given back, and no host object may have seen a contract violation.

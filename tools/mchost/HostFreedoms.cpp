@@ -3,9 +3,9 @@
 // already hold a reference, no slot at all where one may be null, a memory service that
 // is there and refuses, an outer object with its own refusal code and counts, and a
 // responder that throws. Each is met with what the contract says the module does.
+#include "hostsim/CreationModel.h"
 #include "hostsim/HeldObject.h"
 #include "hostsim/OuterObject.h"
-#include "hostsim/RaisedExceptions.h"
 #include "hostsim/Responder.h"
 #include "tools/mchost/Checks.h"
 #include "tools/mchost/Component.h"
@@ -17,11 +17,10 @@ namespace {
 
 using hostsim::HeldObject;
 
-// Host answers that no module answer shares: a refusal of the host's own, a count base
-// far from any count, and a "success" that is not 0.
-constexpr int32_t kHostOwnRefusal = static_cast<int32_t>(0x80040155);
-constexpr uint32_t kHostCountBase = 5000;
-constexpr int32_t kHostOddSuccess = 0x00000003;
+// What the host saw of a creation into `held`, in the creation model's words.
+std::string Recorded(const Answer<int32_t>& answer, const HeldObject& held, size_t made) {
+  return CodeText(answer) + "; result: " + held.State() + "; objects made: " + std::to_string(made);
+}
 
 // How many object allocations the host holds now.
 size_t Objects(Session& session) {
@@ -43,18 +42,16 @@ void FactoryIntoHeldSlots(Session& session) {
     session.report().Compare(
         "MCDllGetClassObject while the memory service refuses, into a slot that holds a "
         "reference",
-        hostsim::DescribeRaised(hostsim::kRaisedNullObject) +
-            "; result: " + HeldObject::Untouched() + "; objects made: 0",
-        CodeText(answer) + "; result: " + held.State() +
-            "; objects made: " + std::to_string(Objects(session) - objects));
+        hostsim::PredictGetClassObject(false, true).Describe(),
+        Recorded(answer, held, Objects(session) - objects));
     session.ReleaseGiven(held);
   }
   HeldObject held("HeldSlot");
   Answer<int32_t> answer =
       session.host().GetClassObject(session.ClassId(), kIID_IMCClassFactory, held.Slot());
   session.report().Compare("MCDllGetClassObject into a slot that holds a reference",
-                           DescribeCode(0) + "; result: overwritten, released 1",
-                           CodeText(answer) + "; result: " + held.State());
+                           hostsim::PredictGetClassObject(true, true).Describe(),
+                           Recorded(answer, held, held.Replacement() ? 1 : 0));
   session.ReleaseGiven(held);
 }
 
@@ -71,17 +68,12 @@ void ComponentIntoHeldSlots(Session& session, void* factory) {
         std::string("IMCClassFactory::CreateInstance, into a held slot") +
             (refusing ? ", no memory" : ""));
     memory.FailAllocation(0);
-    const std::string made = std::to_string(Objects(session) - objects);
-    if (refusing)
-      session.report().Compare(
-          "CreateInstance while the memory service refuses, into a slot that holds a reference",
-          DescribeCode(kErrCannotCreate) + "; result: " + HeldObject::Untouched() +
-              "; objects made: 0",
-          CodeText(answer) + "; result: " + held.State() + "; objects made: " + made);
-    else
-      session.report().Compare("CreateInstance into a slot that holds a reference",
-                               DescribeCode(0) + "; result: overwritten, released 1",
-                               CodeText(answer) + "; result: " + held.State());
+    session.report().Compare(
+        std::string("CreateInstance ") + (refusing ? "while the memory service refuses, " : "") +
+            "into a slot that holds a reference",
+        hostsim::PredictCreateInstance(true, !refusing, true, std::nullopt).Describe(),
+        Recorded(answer, held,
+                 refusing ? Objects(session) - objects : held.Replacement() != nullptr));
     session.ReleaseGiven(held);
   }
 }

@@ -29,7 +29,7 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
                         as a sequence diagram
   --scenario NAME       run only this scenario (repeatable): load, conversation,
                         multi-instance, cleanup-while-alive, host-freedoms,
-                        look-up-sweep,
+                        look-up-sweep, argument-domains, allocation-sweep,
                         faulty-host (each
                         faulty host, or one by its name, e.g. faulty-host:null-shell)
   --list                list the ids of the checks made on PLUGIN, "scenario.group.check"

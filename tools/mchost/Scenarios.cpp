@@ -14,6 +14,8 @@ void RunMultiInstance(Session& session);
 void RunCleanUpWhileAlive(Session& session);
 void RunHostFreedoms(Session& session);
 void RunLookUpSweep(Session& session);
+void RunArgumentDomains(Session& session);
+void RunAllocationSweep(Session& session);
 
 namespace {
 
@@ -66,6 +68,15 @@ const std::vector<Entry>& Entries() {
           "a throw at each look-up of start-up, each in a module loaded afresh, and the "
           "clean-up after it"},
          RunLookUpSweep},
+        {{"argument-domains",
+          "every entry point and operation with arguments from each parameter's domain: "
+          "identifiers known and unknown, slots empty, holding a reference or left out, with "
+          "and without an outer object and memory, lent host objects, boundary numbers"},
+         RunArgumentDomains},
+        {{"allocation-sweep",
+          "a failure of each allocation of start-up, creation, the component's life and "
+          "clean-up, each in a module loaded afresh, and what must follow it"},
+         RunAllocationSweep},
     };
     for (Entry& entry : FaultyHosts()) all.push_back(std::move(entry));
     return all;

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "hostsim/RaisedExceptions.h"
+#include "hostsim/CreationModel.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/Operations.h"
 #include "tools/mchost/ResultCodes.h"
@@ -190,10 +190,12 @@ void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name)
   uint64_t allocations = host_.Memory().Allocations();
   Answer<int32_t> answer = host_.GetClassObject(classId, kIID_IMCClassFactory, &factory);
   std::string actual = CodeText(answer) + (factory ? ", a factory" : ", no factory");
-  if (!expect_.Memory() || memoryGone_ || host_.AllocationFailedSince(allocations)) {
-    report().Check(hostsim::IsRaised(answer.thrown, hostsim::kRaisedNullObject) && !factory,
+  const bool memory = expect_.Memory() && !memoryGone_ && !host_.AllocationFailedSince(allocations);
+  if (!memory) {
+    const hostsim::CreationRecord record = hostsim::PredictGetClassObject(false, true);
+    report().Check(record.Answers(answer.thrown, answer.value) && !factory,
                    "MCDllGetClassObject without host memory for the factory of " + name,
-                   hostsim::DescribeRaised(hostsim::kRaisedNullObject) + ", no factory", actual);
+                   record.DescribeAnswer() + ", no factory", actual);
     return nullptr;
   }
   bool ok = !answer.Threw() && answer.value == 0 && factory;
@@ -211,10 +213,13 @@ void* Session::Create(void* factory, void* outer, const std::string& name) {
                                           &object);
       });
   std::string actual = CodeText(answer) + (object ? ", an object" : ", no object");
-  if (!expect_.Memory() || memoryGone_ || host_.AllocationFailedSince(allocations)) {
-    report().Check(!answer.Threw() && answer.value == kErrCannotCreate && !object,
+  const bool memory = expect_.Memory() && !memoryGone_ && !host_.AllocationFailedSince(allocations);
+  if (!memory) {
+    const hostsim::CreationRecord record =
+        hostsim::PredictCreateInstance(true, false, true, std::nullopt);
+    report().Check(record.Answers(answer.thrown, answer.value) && !object,
                    "CreateInstance without host memory for " + name,
-                   DescribeCode(kErrCannotCreate) + ", no object", actual);
+                   record.DescribeAnswer() + ", no object", actual);
     return nullptr;
   }
   bool ok = !answer.Threw() && answer.value == 0 && object;

@@ -46,7 +46,7 @@ class Session {
   void NoteLiveMemory(const hostsim::MemoryService& memory, const std::string& why);
 
   // A factory for `classId`, or null when the module gives none (checked against the
-  // documented answer: with no host memory the module throws kErrNullObject).
+  // creation model's answer when the host gives no memory).
   void* GetFactory(const hostsim::Guid& classId, const std::string& name);
   // A new component from `factory`, aggregated under `outer` when given, as its
   // IMCUnknown; null when the module makes none (checked likewise).

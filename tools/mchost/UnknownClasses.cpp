@@ -4,6 +4,7 @@
 // the result as it was and allocates nothing.
 #include <cstring>
 
+#include "hostsim/CreationModel.h"
 #include "tools/mchost/Checks.h"
 #include "tools/mchost/ComponentInterfaces.h"
 #include "tools/mchost/ResultCodes.h"
@@ -41,8 +42,10 @@ void CheckUnknownClass(Session& session, const UnknownClass& unknown) {
       "IMCClassFactory::CreateInstance(" + unknown.name + ")");
   std::string actual = CodeText(answer) + "; result: " + held.State() + "; allocations: " +
                        std::to_string(session.host().Memory().Allocations() - allocations);
+  const hostsim::CreationRecord record =
+      hostsim::PredictCreateInstance(false, true, true, std::nullopt);
   std::string expected =
-      DescribeCode(kErrCannotCreate) + "; result: " + HeldObject::Untouched() + "; allocations: 0";
+      record.DescribeAnswer() + "; result: " + record.heldSlot + "; allocations: 0";
   session.report().Compare("CreateInstance for " + unknown.name, expected, actual);
   if (*held.Slot() && *held.Slot() != placed) session.ReleaseUnexpected(*held.Slot());
   session.CheckCount("the last Release of the factory for " + unknown.name, 0,

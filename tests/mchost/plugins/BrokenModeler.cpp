@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
+#include "MCCore/PublicAPI/MCMemory.h"
 #include "abi/HostInterfaces.h"
 #include "abi/HostVisibleValues.h"
 #include "abi/Identifiers.h"
@@ -38,6 +39,8 @@ enum class Fault {
   kNullDropSlot,
   kExceptionPath,
   kSafeLookUpCaught,
+  kNegativeToolBar,
+  kErrorPathLeak,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -125,6 +128,25 @@ class TBrokenModeler : public TModeler {
       return kNoErr;
     }
     return TModeler::GetToolDropCandidate(candidate, tool, part);
+  }
+
+  MCErr Activate() override {
+    if constexpr (kFault == Fault::kErrorPathLeak) {
+      // Two working blocks, given back on the way out; but when the second does not come,
+      // the way out forgets the first.
+      void* names = MCmalloc(32);
+      void* icons = MCmalloc(64);
+      if (!icons) return TModeler::Activate();
+      MCfree(icons);
+      MCfree(names);
+    }
+    return TModeler::Activate();
+  }
+
+  MCErr IsToolBarActive(int toolBar) override {
+    // Takes a tool-bar number below zero for "no tool bar", which the default never asks.
+    if (kFault == Fault::kNegativeToolBar && toolBar < 0) return kNoErr;
+    return TModeler::IsToolBarActive(toolBar);
   }
 
   MCErr Destroy() override {
