@@ -68,9 +68,13 @@ uint32_t ConversationModel::HeldOn(int object) const {
                     [object](const HeldReference& held) { return held.object == object; }));
 }
 
-ModelOuter& ConversationModel::NewOuter(bool withResponder) {
+ModelOuter& ConversationModel::NewOuter(bool withResponder, bool ownRefusal, bool ownCount) {
   auto outer = std::make_unique<ModelOuter>();
   outer->object = std::make_unique<OuterObject>();
+  if (ownRefusal) outer->refusal = kHostOwnRefusal;
+  if (ownCount) outer->countBase = kHostCountBase;
+  outer->object->RefuseWith(outer->refusal);
+  outer->object->CountFrom(outer->countBase);
   if (withResponder) {
     outer->responder = std::make_unique<Responder>();
     outer->object->AnswerResponder(outer->responder.get());

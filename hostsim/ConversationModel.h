@@ -24,6 +24,7 @@
 #include "hostsim/OuterObject.h"
 #include "hostsim/RawObject.h"
 #include "hostsim/Responder.h"
+#include "hostsim/ResultCodes.h"
 
 namespace hostsim {
 
@@ -31,6 +32,10 @@ namespace hostsim {
 struct ModelOuter {
   std::unique_ptr<Responder> responder;  // what it answers IID_IMFResponder with, or none
   std::unique_ptr<OuterObject> object;
+  int32_t refusal = kHostNoInterface;  // the code it refuses an identifier with
+  uint32_t countBase = 0;              // what its AddRef and Release add to its count
+  // What its AddRef or Release answers with `references` held on it.
+  uint32_t Count(int32_t references) const { return countBase + static_cast<uint32_t>(references); }
 };
 
 struct ModelObject {
@@ -95,8 +100,9 @@ class ConversationModel {
   // The references held on `object`.
   uint32_t HeldOn(int object) const;
   // A new outer object, answering IID_IMFResponder with a responder of its own when
-  // `withResponder`.
-  ModelOuter& NewOuter(bool withResponder);
+  // `withResponder`, refusing with a code of the host's own when `ownRefusal`, and
+  // counting from a base of its own when `ownCount`.
+  ModelOuter& NewOuter(bool withResponder, bool ownRefusal = false, bool ownCount = false);
 
   // Whether a component (or a factory) answers `iid` itself: a factory IID_IMCUnknown and
   // IID_IMCClassFactory; a component as ComponentAnswers says.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "hostsim/ArgumentDomains.h"
 #include "hostsim/CallLog.h"
 #include "hostsim/ComponentIdentifiers.h"
 #include "hostsim/ComponentOperations.h"
@@ -16,17 +17,9 @@ namespace {
 
 using namespace result_codes;
 
-// An interface that nothing answers.
-const Guid kIID_Unknown = FromText("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
-
-// The identifiers the host asks for: every interface of the conversation, and one that
-// nothing answers.
-const std::array<const Guid*, 8> kAskable = {
-    &kIID_IMCUnknown,  &kIID_IMCClassFactory, &kIID_IExDataExchanger, &kIID_IMFExResponder,
-    &kIID_I3DExModule, &kIID_IChangeListener, &kIID_IMFResponder,     &kIID_Unknown};
-
+// The identifiers the host asks for: those of their domain.
 const Guid& Askable(uint8_t choice) {
-  return *kAskable[choice % kAskable.size()];
+  return IdentifierDomain()[choice % IdentifierDomain().size()];
 }
 
 const std::array<const Guid*, 4> kComponentInterfaces = {&kIID_IMCUnknown, &kIID_IExDataExchanger,
@@ -113,7 +106,11 @@ std::optional<std::string> HostOperations::StartUp(const uint8_t* step) {
     default:
       described_ = "start-up";
   }
+  // The shell may answer a code of its own while it hands out each service: the module
+  // reads the slot, not the answer.
+  if (step[2] % 2) shell.AnswerGivenWith(kHostOddSuccess);
   answer = harness_.Init(shellObject);
+  shell.AnswerGivenWith(kHostNoError);
   model_.Started();
   if (choice == 6 && !guarded) {
     if (answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost) return std::nullopt;
@@ -243,7 +240,7 @@ HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
                                 : &Askable(step[3] >> 2);
   ModelOuter* outer = nullptr;
   if (step[2] % 4 >= 2) {
-    outer = &model_.NewOuter(step[2] % 4 == 3);
+    outer = &model_.NewOuter(step[2] % 4 == 3, (step[2] >> 2) % 2, (step[2] >> 3) % 2);
     // An aggregated object asked for an interface that only its outer object answers
     // would be left with no reference that reaches it: the host never asks so.
     if (outer->responder && *iid == kIID_IMFResponder) iid = &kIID_IMCUnknown;
@@ -268,7 +265,7 @@ HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
   component.outer = outer;
   const CreationRecord record =
       PredictCreateInstance(createsComponents, !refused, model_.Answers(component, *iid),
-                            outer ? std::optional<int32_t>(kHostNoInterface) : std::nullopt);
+                            outer ? std::optional<int32_t>(outer->refusal) : std::nullopt);
   if (!record.Answers(answer.thrown, answer.value))
     return described_ + ": expected " + record.DescribeAnswer() + ", actual " + Text(answer);
   // The host's outer object leaves a slot it refuses null.
@@ -315,10 +312,24 @@ HostOperations::Failure HostOperations::QueryInterface(const uint8_t* step) {
                IdentifierName(iid) +
                (ownSlot ? ", into the slot that holds it)" : ", into a fresh slot)");
 
-  void* slot = ownSlot ? held.raw : nullptr;
+  // A fresh slot may come holding a reference of the host's, which goes back exactly when
+  // the slot lets it go; the outer object's own answers may overwrite it.
+  std::optional<HeldObject> sentinel;
+  if (!ownSlot && (step[3] >> 1) % 2 && (answered || !object.outer)) {
+    sentinel.emplace("QuerySlot");
+    described_.insert(described_.size() - 1, " holding a reference");
+  }
+  void* slot = ownSlot ? held.raw : sentinel ? sentinel->Raw() : nullptr;
   const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
   const Answer<int32_t> answer = harness_.QueryInterface(held.raw, iid, &slot);
   if (auto failure = Threw(answer)) return failure;
+  if (sentinel) {
+    const CreationRecord record = PredictQueryInterface(answered);
+    *sentinel->Slot() = slot;
+    if (sentinel->State() != record.heldSlot)
+      return described_ + ": the result slot " + sentinel->State() + ", expected " +
+             record.heldSlot;
+  }
   if (answered) {
     if (auto failure = Expect(described_, answer, kNoErr)) return failure;
     if (!slot) return described_ + ": answered 0 with a null interface";
@@ -339,7 +350,7 @@ HostOperations::Failure HostOperations::QueryInterface(const uint8_t* step) {
       hostsim::CallSlot<uint32_t>(slot, kRelease);
       return std::nullopt;
     }
-    if (auto failure = Expect(described_, answer, kHostNoInterface)) return failure;
+    if (auto failure = Expect(described_, answer, object.outer->refusal)) return failure;
     return slot ? std::optional(described_ + ": the slot holds an answer") : std::nullopt;
   }
   if (auto failure = Expect(described_, answer, kErrNoInterface)) return failure;
@@ -363,9 +374,8 @@ HostOperations::Failure HostOperations::AddRef(const uint8_t* step) {
   const ModelObject& object = model_.Object(held.object);
   described_ = std::string(object.factory ? "factory" : "component") + "->AddRef()";
   // An aggregated object's count is its outer object's.
-  const uint32_t expected = object.outer
-                                ? static_cast<uint32_t>(object.outer->object->RefCount() + 1)
-                                : model_.HeldOn(held.object) + 1;
+  const uint32_t expected = object.outer ? object.outer->Count(object.outer->object->RefCount() + 1)
+                                         : model_.HeldOn(held.object) + 1;
   const Answer<uint32_t> answer = harness_.AddRef(held.raw);
   if (auto failure = Expect(described_, answer, expected)) return failure;
   model_.Hold(held.object, held.iid, held.raw);
@@ -390,9 +400,8 @@ HostOperations::Failure HostOperations::ReleaseHeld(size_t index) {
   const HeldReference held = model_.Held()[index];
   const ModelObject& object = model_.Object(held.object);
   described_ = std::string(object.factory ? "factory" : "component") + "->Release()";
-  const uint32_t expected = object.outer
-                                ? static_cast<uint32_t>(object.outer->object->RefCount() - 1)
-                                : model_.HeldOn(held.object) - 1;
+  const uint32_t expected = object.outer ? object.outer->Count(object.outer->object->RefCount() - 1)
+                                         : model_.HeldOn(held.object) - 1;
   const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
   const Answer<uint32_t> answer = harness_.Release(held.raw);
   if (auto failure = Expect(described_, answer, expected)) return failure;
@@ -437,7 +446,7 @@ HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) 
   if (held.iid == kIID_I3DExModule && step[2] % 8 == 0) return Initialize(held.object, held.raw);
   if (held.iid == kIID_I3DExModule && step[2] % 8 == 1) return Destroy(held.object, held.raw);
   if (held.iid == kIID_IMFExResponder && step[2] % 8 == 0)
-    return BecameFirstResponder(held.object, held.raw, step[3] % 2);
+    return BecameFirstResponder(held.object, held.raw, step[3] % 2, (step[3] >> 1) % 2);
   std::vector<const Operation*> offered;
   for (const Operation& operation : ComponentOperations())
     if (FaceIdentifier(operation.face) == held.iid) offered.push_back(&operation);
@@ -473,15 +482,27 @@ HostOperations::Failure HostOperations::Destroy(int id, void* face) {
   return std::nullopt;
 }
 
-HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face, uint8_t flag) {
-  described_ = "IMFExResponder::BecameFirstResponder(" + std::to_string(flag) + ")";
+HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face, uint8_t flag,
+                                                             bool throwing) {
   const ModelOuter* outer = model_.Object(id).outer;
   Responder* responder = outer ? outer->responder.get() : nullptr;
+  throwing = throwing && responder;
+  described_ = "IMFExResponder::BecameFirstResponder(" + std::to_string(flag) + ")" +
+               (throwing ? ", the responder throws" : "");
   const size_t notified = responder ? responder->Notifications().size() : 0;
   const int32_t references = responder ? responder->RefCount() : 0;
+  if (throwing) responder->ThrowOnNotify(true);
   const Answer<int32_t> answer =
       harness_.CallVoidSlot(described_, face, kBecameFirstResponder, flag);
-  if (auto failure = Threw(answer)) return failure;
+  if (throwing) responder->ThrowOnNotify(false);
+  if (throwing) {
+    // The responder's exception passes back to the host, its reference given back.
+    if (!answer.Threw() || answer.thrown->kind != CaughtException::Kind::kHost)
+      return described_ + ": expected the host's own exception to pass back, actual " +
+             Text(answer);
+  } else if (auto failure = Threw(answer)) {
+    return failure;
+  }
   if (!responder) return std::nullopt;
   if (responder->Notifications().size() != notified + 1 ||
       responder->Notifications().back() != flag)
@@ -547,8 +568,12 @@ HostOperations::Failure HostOperations::FailAllocation(const uint8_t* step) {
 
 HostOperations::Failure HostOperations::OfferChangeChannel(const uint8_t* step) {
   channelOffered_ = step[2] % 4 != 0;
-  described_ = channelOffered_ ? "the 3D utilities hand out the change channel"
-                               : "the 3D utilities hand out no change channel";
+  // The channel may answer codes of its own, which the module does not read.
+  const bool ownAnswers = (step[2] >> 2) % 2;
+  harness_.Channel().AnswerWith(ownAnswers ? kHostOwnRefusal : kHostNoError);
+  described_ = std::string(channelOffered_ ? "the 3D utilities hand out the change channel"
+                                           : "the 3D utilities hand out no change channel") +
+               (ownAnswers ? ", which answers a code of its own" : "");
   harness_.Shell().ThreeD().SetChangeChannel(channelOffered_ ? &harness_.Channel() : nullptr);
   return std::nullopt;
 }

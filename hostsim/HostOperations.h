@@ -11,6 +11,11 @@
 // MCDllCanUnloadNow; clean up while objects live; make its N-th allocation fail; hand
 // out a change channel or none; and at start-up give a null shell, refuse a service or
 // throw at a look-up.
+//
+// And the freedoms a host has in each: result slots that hold a reference of its own; a
+// shell that answers a code of its own while it hands out each service; a change channel
+// with answers of its own; outer objects that refuse with a code of their own and count
+// from a base of their own; responders that throw from NotifyFirstResponder.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +69,8 @@ class HostOperations {
   // The component operations with a contract of their own.
   Failure Initialize(int object, void* face);
   Failure Destroy(int object, void* face);
-  Failure BecameFirstResponder(int object, void* face, uint8_t flag);
+  // With `throwing`, an aggregated component's responder throws the host's exception.
+  Failure BecameFirstResponder(int object, void* face, uint8_t flag, bool throwing);
   // Any other: the answer the component's expectations name; without them, an answer
   // (not an exception) with the contract's details, and the same every time.
   Failure CheckAnswer(const std::string& name, const Outcome& outcome);

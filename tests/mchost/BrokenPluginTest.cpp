@@ -218,6 +218,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     int exit;
     const char* failure;
     const char* lastStep = "";  // how the shrunk steps end, when they end in a crash
+    size_t mostSteps = 6;       // the shrunk conversation's length at most
   } kCases[] = {
       {"broken_Leak", 1, "component->Release(): expected 0, actual 1"},
       // Against the expectations copied beside it.
@@ -226,10 +227,12 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
       {"broken_ReleaseOrder", 1,
        "the module called IChangeChannel.RemoveListener holding no reference"},
       {"broken_DoubleFree", 1, "the host noticed: double free of object memory"},
+      // The host's freedoms, drawn: outer objects that refuse and count as their own.
+      {"broken_OuterRefusal", 1, "expected 0x80040155, actual 0x80014002 (kErrNoInterface)", "", 8},
+      {"broken_OuterCount", 1, "component->AddRef(): expected 5002, actual 1"},
       {"broken_ForeignFree", 1, "the host noticed: free of unknown object memory"},
-      // Reads its own fields after the slot's old reference destroyed it: stopped by the
-      // host's poisoned heap.
-      {"broken_OuterRelease", 3, ""},
+      // Gives the outer object a Release it never owed when the outer object refused.
+      {"broken_OuterRelease", 1, "the outer object saw 0 AddRef and 1 Release, expected none"},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
       // The last step names the call that crashed.
       {"broken_Crash", 3, "during I3DExModule::GetPrefsBufferSize",
@@ -239,7 +242,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     const std::string plugin =
         std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + MC_PLUGIN_SUFFIX;
     ChildResult result =
-        mchost::RunChild(MCHOST_PATH, {"--stress", "3000", "--seed", "1", plugin}, 300000);
+        mchost::RunChild(MCHOST_PATH, {"--stress", "3000", "--seed", "3", plugin}, 300000);
     EXPECT_EQ(result.code, c.exit) << c.plugin;
     size_t steps = 0;
     bool failure = false;
@@ -257,10 +260,10 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
       if (line.starts_with("  step ")) lastStep = line;
       failure = failure || (line.starts_with("and it fails with: ") &&
                             line.find(c.failure) != std::string::npos);
-      repeat = repeat || line.starts_with("repeat with: mchost --stress 3000 --seed 1 ");
+      repeat = repeat || line.starts_with("repeat with: mchost --stress 3000 --seed 3 ");
     }
     EXPECT_GE(steps, 3u) << c.plugin;  // start-up, a factory, a component
-    EXPECT_LE(steps, 6u) << c.plugin;
+    EXPECT_LE(steps, c.mostSteps) << c.plugin;
     EXPECT_TRUE(failure) << c.plugin << ": no failure with: " << c.failure;
     EXPECT_TRUE(repeat) << c.plugin;
     EXPECT_TRUE(lastStep.ends_with(c.lastStep)) << c.plugin << ": " << lastStep;
