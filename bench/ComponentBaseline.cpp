@@ -12,7 +12,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "hostsim/RawObject.h"
+#include "hostsim/interface/RawObject.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // cost stays out of what the benchmarks measure.
 #pragma once
 
-#include "hostsim/RawObject.h"
+#include "hostsim/interface/RawObject.h"
 
 namespace bench {
 

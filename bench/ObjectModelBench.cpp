@@ -11,7 +11,7 @@
 
 #include "bench/MallocHost.h"
 #include "bench/Pair.h"
-#include "hostsim/RawObject.h"
+#include "hostsim/interface/RawObject.h"
 
 namespace {
 

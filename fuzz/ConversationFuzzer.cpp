@@ -1,5 +1,5 @@
 // Host conversations with the built plug-in, their steps chosen by the input's bytes
-// (see hostsim/ConversationSteps.h), each held against the model of what the host can
+// (see hostsim/stress/ConversationSteps.h), each held against the model of what the host can
 // see. A conversation that differs from the model stops the fuzzer with the step and
 // what differed; replaying the input with MC_CONVERSATION_TRACE set prints every step.
 //
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/ComponentExpectations.h"
-#include "hostsim/ComponentIdentifiers.h"
-#include "hostsim/ConversationRun.h"
+#include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/model/ComponentExpectations.h"
+#include "hostsim/stress/ConversationRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The modeler's answers, as its author wrote them down.

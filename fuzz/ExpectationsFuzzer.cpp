@@ -17,7 +17,7 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
-#include "hostsim/ComponentExpectations.h"
+#include "hostsim/model/ComponentExpectations.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "HostMemoryFixture.h"
 #include "MCCore/PublicAPI/MCArray.h"
-#include "hostsim/CallLog.h"
+#include "hostsim/objects/CallLog.h"
 
 namespace {
 

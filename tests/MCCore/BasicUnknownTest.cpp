@@ -9,8 +9,8 @@
 #include "HostMemoryFixture.h"
 #include "MCCore/PublicAPI/BasicUnknown.h"
 #include "abi/Identifiers.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/RecordingObject.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/RecordingObject.h"
 
 namespace {
 

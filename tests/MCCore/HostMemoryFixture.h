@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "MCCore/PublicAPI/HostMemory.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/MemoryService.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/MemoryService.h"
 
 class HostMemoryFixture : public ::testing::Test {
  protected:

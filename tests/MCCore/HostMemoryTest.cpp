@@ -7,8 +7,8 @@
 #include "MCCore/PublicAPI/HostMemory.h"
 #include "MCCore/PublicAPI/MCMemory.h"
 #include "MCCore/PublicAPI/MCObject.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/MemoryService.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/MemoryService.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "MCCore/PublicAPI/HostMemory.h"
 #include "MCCore/PublicAPI/MCSMP.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/MemoryService.h"
-#include "hostsim/SMPService.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/MemoryService.h"
+#include "hostsim/objects/SMPService.h"
 #include "platform/posix/ProcessorCountForTesting.h"
 
 namespace {

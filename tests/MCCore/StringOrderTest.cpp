@@ -10,7 +10,7 @@
 
 #include "MCCore/PublicAPI/MCString.h"
 #include "MCCore/posix/MCCompareStrings.h"
-#include "hostsim/CallLog.h"
+#include "hostsim/objects/CallLog.h"
 #include "platform/posix/PlatformStrings.h"
 #include "tests/MCCore/HostMemoryFixture.h"
 #include "tests/MCCore/StringTestSupport.h"

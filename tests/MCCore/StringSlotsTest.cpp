@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MCCore/PublicAPI/MCString.h"
-#include "hostsim/RawObject.h"
+#include "hostsim/interface/RawObject.h"
 #include "tests/MCCore/HostMemoryFixture.h"
 #include "tests/MCCore/StringTestSupport.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/CallLog.h"
-#include "hostsim/MemoryService.h"
-#include "hostsim/PluginLoader.h"
-#include "hostsim/RecordingObject.h"
+#include "hostsim/loading/PluginLoader.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/MemoryService.h"
+#include "hostsim/objects/RecordingObject.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "abi/Identifiers.h"
-#include "hostsim/RawObject.h"
+#include "hostsim/interface/RawObject.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "MCCore/PublicAPI/MCSMP.h"
 #include "binding/HostServices.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/Shell.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/Shell.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "hostsim/PluginLoader.h"
+#include "hostsim/loading/PluginLoader.h"
 
 namespace {
 

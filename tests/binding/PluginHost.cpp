@@ -1,6 +1,6 @@
 #include "PluginHost.h"
 
-#include "hostsim/ServiceTable.h"
+#include "hostsim/interface/ServiceTable.h"
 
 namespace binding_test {
 

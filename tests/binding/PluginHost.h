@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/CallLog.h"
-#include "hostsim/Harness.h"
+#include "hostsim/loading/Harness.h"
+#include "hostsim/objects/CallLog.h"
 
 namespace binding_test {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "PluginHost.h"
-#include "hostsim/ServiceTable.h"
+#include "hostsim/interface/ServiceTable.h"
 
 namespace binding_test {
 namespace {

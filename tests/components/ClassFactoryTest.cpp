@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentHost.h"
-#include "hostsim/CreationModel.h"
+#include "hostsim/model/CreationModel.h"
 
 namespace {
 

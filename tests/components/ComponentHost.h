@@ -11,20 +11,20 @@
 #include <string>
 #include <utility>
 
-#include "hostsim/CallLog.h"
-#include "hostsim/CaughtException.h"
-#include "hostsim/ChangeChannel.h"
-#include "hostsim/ComponentIdentifiers.h"
-#include "hostsim/ComponentSlots.h"
-#include "hostsim/Harness.h"
-#include "hostsim/HeldObject.h"
-#include "hostsim/MemoryService.h"
-#include "hostsim/OuterObject.h"
-#include "hostsim/PluginLoader.h"
-#include "hostsim/RawObject.h"
-#include "hostsim/Responder.h"
-#include "hostsim/ResultCodes.h"
-#include "hostsim/Shell.h"
+#include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/interface/ComponentSlots.h"
+#include "hostsim/interface/RawObject.h"
+#include "hostsim/interface/ResultCodes.h"
+#include "hostsim/loading/CaughtException.h"
+#include "hostsim/loading/Harness.h"
+#include "hostsim/loading/PluginLoader.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/ChangeChannel.h"
+#include "hostsim/objects/HeldObject.h"
+#include "hostsim/objects/MemoryService.h"
+#include "hostsim/objects/OuterObject.h"
+#include "hostsim/objects/Responder.h"
+#include "hostsim/objects/Shell.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ComponentHost.h"
-#include "hostsim/ComponentExpectations.h"
+#include "hostsim/model/ComponentExpectations.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "hostsim/ComponentExpectations.h"
-#include "tools/mchost/Options.h"
+#include "hostsim/model/ComponentExpectations.h"
+#include "tools/mchost/cli/Options.h"
 
 namespace {
 

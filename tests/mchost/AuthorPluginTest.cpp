@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/mchost/ChildProcess.h"
-#include "tools/mchost/Report.h"
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/reports/Report.h"
 
 namespace {
 

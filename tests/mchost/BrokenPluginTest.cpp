@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "tools/mchost/ChildProcess.h"
-#include "tools/mchost/Report.h"
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/reports/Report.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "tools/mchost/ChildProcess.h"
-#include "tools/mchost/Report.h"
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/reports/Report.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The names of checks and the globs that select them.
 #include <gtest/gtest.h>
 
-#include "tools/mchost/CheckId.h"
+#include "tools/mchost/cli/CheckId.h"
 
 namespace {
 

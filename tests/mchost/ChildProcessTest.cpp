@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/child/ChildProcess.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What --write-expect prints against the file it replaces.
 #include <gtest/gtest.h>
 
-#include "tools/mchost/ExpectationsChanges.h"
+#include "tools/mchost/expectations/ExpectationsChanges.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "tools/mchost/Expectations.h"
+#include "tools/mchost/expectations/Expectations.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "tools/mchost/ChildProcess.h"
+#include "tools/mchost/child/ChildProcess.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "tools/mchost/Options.h"
+#include "tools/mchost/cli/Options.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/mchost/PluginPath.h"
+#include "tools/mchost/cli/PluginPath.h"
 
 namespace {
 

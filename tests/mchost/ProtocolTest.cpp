@@ -1,8 +1,8 @@
 // The lines a scenario's child process writes and mchost reads back.
 #include <gtest/gtest.h>
 
-#include "tools/mchost/FrameLine.h"
-#include "tools/mchost/Protocol.h"
+#include "tools/mchost/protocol/Protocol.h"
+#include "tools/mchost/stacks/FrameLine.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <dlfcn.h>
 #endif
 
-#include "tools/mchost/ChildProcess.h"
-#include "tools/mchost/Protocol.h"
-#include "tools/mchost/Report.h"
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/protocol/Protocol.h"
+#include "tools/mchost/reports/Report.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The conversation as a sequence diagram: lifelines, arrows, memory blocks and checks.
 #include <gtest/gtest.h>
 
-#include "tools/mchost/SequenceDiagram.h"
+#include "tools/mchost/reports/SequenceDiagram.h"
 
 namespace {
 

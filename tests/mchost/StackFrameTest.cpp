@@ -1,7 +1,7 @@
 // Which frames of a crashed plug-in's stack the report shows, and how.
 #include <gtest/gtest.h>
 
-#include "tools/mchost/StackFrame.h"
+#include "tools/mchost/stacks/StackFrame.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #endif
 
 #include "HostConversation.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/ServiceTable.h"
+#include "hostsim/interface/ServiceTable.h"
+#include "hostsim/objects/CallLog.h"
 
 namespace reliability {
 namespace {

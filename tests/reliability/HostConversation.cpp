@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "hostsim/CallLog.h"
-#include "hostsim/CreationModel.h"
+#include "hostsim/model/CreationModel.h"
+#include "hostsim/objects/CallLog.h"
 
 namespace reliability {
 

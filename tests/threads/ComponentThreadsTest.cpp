@@ -14,13 +14,13 @@
 #include <mutex>
 #include <set>
 
-#include "hostsim/CallLog.h"
-#include "hostsim/ChangeChannel.h"
-#include "hostsim/PluginLoader.h"
-#include "hostsim/ResultCodes.h"
-#include "hostsim/Shell.h"
+#include "hostsim/interface/ResultCodes.h"
+#include "hostsim/loading/PluginLoader.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/ChangeChannel.h"
+#include "hostsim/objects/Shell.h"
 #include "tests/support/HostThreads.h"
-#include "tools/mchost/ComponentInterfaces.h"
+#include "tools/mchost/session/ComponentInterfaces.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "MCCore/PublicAPI/MCSMP.h"
 #include "binding/EntryPoints.h"
 #include "binding/HostServices.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/Shell.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/Shell.h"
 #include "tests/support/HostThreads.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "MCCore/PublicAPI/MCArray.h"
 #include "MCCore/PublicAPI/MCString.h"
 #include "PeImage.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/ModuleException.h"
-#include "hostsim/PluginLoader.h"
-#include "hostsim/Shell.h"
+#include "hostsim/loading/ModuleException.h"
+#include "hostsim/loading/PluginLoader.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/Shell.h"
 #include "tests/support/VirtualSlot.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "MCCore/PublicAPI/HostMemory.h"
 #include "MCCore/PublicAPI/MCSMP.h"
 #include "MCCore/PublicAPI/MCString.h"
-#include "hostsim/CallLog.h"
-#include "hostsim/MemoryService.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/MemoryService.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <set>
 #include <stdexcept>
 
-#include "hostsim/ServiceTable.h"
-#include "tools/mchost/ChildProcess.h"
-#include "tools/mchost/ExpectationsChanges.h"
-#include "tools/mchost/HtmlReport.h"
-#include "tools/mchost/JunitReport.h"
-#include "tools/mchost/Options.h"
-#include "tools/mchost/PluginPath.h"
-#include "tools/mchost/Report.h"
-#include "tools/mchost/Reporter.h"
-#include "tools/mchost/Scenario.h"
-#include "tools/mchost/StackCapture.h"
-#include "tools/mchost/Stress.h"
+#include "hostsim/interface/ServiceTable.h"
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/cli/Options.h"
+#include "tools/mchost/cli/PluginPath.h"
+#include "tools/mchost/expectations/ExpectationsChanges.h"
+#include "tools/mchost/reports/HtmlReport.h"
+#include "tools/mchost/reports/JunitReport.h"
+#include "tools/mchost/reports/Report.h"
+#include "tools/mchost/scenarios/Scenario.h"
+#include "tools/mchost/session/Reporter.h"
+#include "tools/mchost/stacks/StackCapture.h"
+#include "tools/mchost/stress/Stress.h"
 
 namespace {
 

@@ -1,2 +1,2 @@
 // A core source that reaches into the simulated host, which is no layer.
-#include "hostsim/Shell.h"
+#include "hostsim/objects/Shell.h"

@@ -1,0 +1,53 @@
+#include "hostsim/model/CreationModel.h"
+
+#include "hostsim/interface/ResultCodes.h"
+#include "hostsim/objects/HeldObject.h"
+
+namespace hostsim {
+
+std::string CreationRecord::DescribeAnswer() const {
+  return raised ? DescribeRaised(*raised) : DescribeCode(code);
+}
+
+std::string CreationRecord::Describe() const {
+  return DescribeAnswer() + "; result: " + (heldSlot.empty() ? "the outer object's" : heldSlot) +
+         "; objects made: " + (made ? "1" : "0");
+}
+
+bool CreationRecord::Answers(const std::optional<CaughtException>& thrown, int32_t answer) const {
+  if (raised) return IsRaised(thrown, *raised);
+  return !thrown && answer == code;
+}
+
+namespace {
+
+// An answered look-up puts one new reference in the slot, giving the old one back; a
+// refusal empties it, giving the old one back too.
+CreationRecord LookUp(bool answered, bool made) {
+  if (answered) return {std::nullopt, kNoErr, "overwritten, released 1", made};
+  return {std::nullopt, kErrNoInterface, HeldObject::Emptied(), false};
+}
+
+}  // namespace
+
+CreationRecord PredictGetClassObject(bool memory, bool answered) {
+  // The creation helper is handed no factory: it throws before the slot is touched.
+  if (!memory) return {kRaisedNullObject, 0, HeldObject::Untouched(), false};
+  return LookUp(answered, true);
+}
+
+CreationRecord PredictCreateInstance(bool createsClass, bool memory, bool answered,
+                                     std::optional<int32_t> outerRefusal) {
+  if (!createsClass || !memory)
+    return {std::nullopt, kErrCannotCreate, HeldObject::Untouched(), false};
+  // What the component does not answer goes to the outer object, slot untouched, and its
+  // refusal comes back unchanged.
+  if (!answered && outerRefusal) return {std::nullopt, *outerRefusal, "", false};
+  return LookUp(answered, true);
+}
+
+CreationRecord PredictQueryInterface(bool answered) {
+  return LookUp(answered, false);
+}
+
+}  // namespace hostsim

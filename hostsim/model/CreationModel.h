@@ -1,0 +1,49 @@
+// What the contract says a host sees when it asks the module for a new object: a factory
+// from MCDllGetClassObject, a component from a factory's CreateInstance. The answer (or
+// the exception in its place), what the result slot holds afterwards when it held one of
+// the host's references, and whether a new object lives on. Every part of the host side
+// that creates objects asks this one model.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "hostsim/model/RaisedExceptions.h"
+
+namespace hostsim {
+
+struct CreationRecord {
+  std::optional<RaisedException> raised;  // thrown in place of an answer
+  int32_t code = 0;                       // the answer, when nothing is thrown
+  // The result slot afterwards, when it held a host reference on entry, as HeldObject
+  // describes it ("kept, released 0"); empty where the host's outer object answered and
+  // the slot is what that object left.
+  std::string heldSlot;
+  bool made = false;  // a new object lives on, its one reference in the slot
+
+  // "0x00000000 (no error); result: overwritten, released 1; objects made: 1".
+  std::string Describe() const;
+  // Whether `answer` is this record's answer or exception.
+  bool Answers(const std::optional<CaughtException>& thrown, int32_t answer) const;
+  // The answer part alone, as DescribeRaised or DescribeCode gives it.
+  std::string DescribeAnswer() const;
+};
+
+// MCDllGetClassObject: `memory` whether the host's memory service gives the factory its
+// block; `answered` whether the factory answers the identifier asked (IID_IMCUnknown and
+// IID_IMCClassFactory). Any class identifier gets a factory.
+CreationRecord PredictGetClassObject(bool memory, bool answered);
+
+// IMCClassFactory::CreateInstance on a factory that `createsClass` (made for a class the
+// module creates): `memory` whether the component's block comes, `answered` whether the
+// component answers the identifier itself, and `outerRefusal` the code the host's outer
+// object refuses with, when there is one.
+CreationRecord PredictCreateInstance(bool createsClass, bool memory, bool answered,
+                                     std::optional<int32_t> outerRefusal);
+
+// "the result slot" after an answered or refused look-up of an object that is not new:
+// QueryInterface on an object that exists.
+CreationRecord PredictQueryInterface(bool answered);
+
+}  // namespace hostsim

@@ -1,0 +1,597 @@
+#include "hostsim/model/HostOperations.h"
+
+#include <array>
+
+#include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/interface/ResultCodes.h"
+#include "hostsim/interface/ServiceTable.h"
+#include "hostsim/model/ArgumentDomains.h"
+#include "hostsim/model/ComponentOperations.h"
+#include "hostsim/model/CreationModel.h"
+#include "hostsim/model/RaisedExceptions.h"
+#include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/HeldObject.h"
+
+namespace hostsim {
+namespace {
+
+using namespace result_codes;
+
+// The identifiers the host asks for: those of their domain.
+const Guid& Askable(uint8_t choice) {
+  return IdentifierDomain()[choice % IdentifierDomain().size()];
+}
+
+const std::array<const Guid*, 4> kComponentInterfaces = {&kIID_IMCUnknown, &kIID_IExDataExchanger,
+                                                         &kIID_IMFExResponder, &kIID_I3DExModule};
+
+std::string Shown(int32_t code) {
+  return DescribeCode(code);
+}
+std::string Shown(uint32_t count) {
+  return DescribeCount(count);
+}
+
+template <class T>
+std::string Text(const Answer<T>& answer) {
+  return answer.Threw() ? "threw " + DescribeException(*answer.thrown) : Shown(answer.value);
+}
+
+template <class T>
+std::optional<std::string> Expect(const std::string& what, const Answer<T>& answer, T expected) {
+  if (!answer.Threw() && answer.value == expected) return std::nullopt;
+  return what + ": expected " + Shown(expected) + ", actual " + Text(answer);
+}
+
+}  // namespace
+
+HostOperations::HostOperations(Harness& harness, ConversationModel& model)
+    : harness_(harness), model_(model) {}
+
+template <class Accepted>
+std::optional<size_t> HostOperations::PickHeld(uint8_t choice, Accepted accepted) {
+  std::vector<size_t> candidates;
+  const std::vector<HeldReference>& held = model_.Held();
+  for (size_t i = 0; i < held.size(); ++i)
+    if (accepted(held[i], model_.Object(held[i].object))) candidates.push_back(i);
+  if (candidates.empty()) return std::nullopt;
+  return candidates[choice % candidates.size()];
+}
+
+void HostOperations::DropHeld(size_t index) {
+  std::vector<HeldReference>& held = model_.Held();
+  held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+HostOperations::Failure HostOperations::Gone(int object, size_t objects, const std::string& why) {
+  model_.Forget(object);
+  // Its own block at least: an object gives back the blocks it owns with it.
+  if (model_.HasMemory() && harness_.Memory().LiveCount(MemoryService::Kind::kObject) >= objects)
+    return described_ + ": " + why + ", and the object was not freed";
+  return std::nullopt;
+}
+
+template <class T>
+HostOperations::Failure HostOperations::Threw(const Answer<T>& answer) const {
+  if (!answer.Threw()) return std::nullopt;
+  return described_ + " threw " + DescribeException(*answer.thrown);
+}
+
+std::optional<std::string> HostOperations::StartUp(const uint8_t* step) {
+  const ServiceInfo& service = kServiceTable[step[1] % kServiceTable.size()];
+  // The look-ups of the image and 3D services are guarded: those after the 21 safe ones.
+  const bool guarded = step[1] % kServiceTable.size() >= 21;
+  Shell& shell = harness_.Shell();
+  void* shellObject = shell.Raw();
+  Answer<int32_t> answer;
+  const int choice = step[0] % 8;
+  switch (choice) {
+    case 4:
+      described_ = "start-up with a null shell";
+      shellObject = nullptr;
+      break;
+    case 5:
+      described_ = std::string("start-up; the shell refuses ") + service.name;
+      shell.Refuse(service.name);
+      break;
+    case 6:
+      described_ = std::string("start-up; the look-up of ") + service.name + " throws";
+      shell.ThrowOn(service.name);
+      break;
+    case 7:
+      described_ = "start-up; the 3D utilities hand out no change channel";
+      channelOffered_ = false;
+      shell.ThreeD().SetChangeChannel(nullptr);
+      break;
+    default:
+      described_ = "start-up";
+  }
+  // The shell may answer a code of its own while it hands out each service: the module
+  // reads the slot, not the answer.
+  if (step[2] % 2) shell.AnswerGivenWith(kHostOddSuccess);
+  answer = harness_.Init(shellObject);
+  shell.AnswerGivenWith(kHostNoError);
+  model_.Started();
+  if (choice == 6 && !guarded) {
+    if (answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost) return std::nullopt;
+    return "MCDllInit: expected the host's own exception to pass back, actual " + Text(answer);
+  }
+  const int32_t expected = choice == 6 ? 1 : kNoErr;
+  if (auto failure = Expect("MCDllInit", answer, expected)) return failure;
+  if ((choice == 5 || choice == 6) && model_.Holds(service.name))
+    return std::string("the module holds ") + service.name + ", which the shell did not give";
+  const std::string books = model_.CheckBooks();
+  return books.empty() ? std::nullopt : std::optional("after " + described_ + ": " + books);
+}
+
+std::optional<std::string> HostOperations::Step(const uint8_t* step) {
+  model_.BeginStep();
+  Failure failure;
+  // Creation is drawn more often than release, so that the host holds objects to work
+  // with; each life of the module is short enough to keep the books small.
+  switch (step[0] % 16) {
+    case 0:
+    case 1:
+    case 2:
+      failure = GetClassObject(step);
+      break;
+    case 3:
+    case 4:
+    case 5:
+      failure = CreateInstance(step);
+      break;
+    case 6:
+    case 7:
+      failure = QueryInterface(step);
+      break;
+    case 8:
+      failure = AddRef(step);
+      break;
+    case 9:
+      failure = Release(step);
+      break;
+    case 10:
+      failure = step[1] % 2 ? Release(step) : DestroyAggregated(step);
+      break;
+    case 11:
+    case 12:
+    case 13:
+      failure = ComponentOperation(step);
+      break;
+    case 14:
+      switch (step[1] % 4) {
+        case 0:
+          failure = LockServer(step);
+          break;
+        case 1:
+          failure = CanUnloadNow(step);
+          break;
+        case 2:
+          failure = FailAllocation(step);
+          break;
+        default:
+          failure = OfferChangeChannel(step);
+      }
+      break;
+    default:
+      failure = step[1] < 8 ? CleanUp(step) : CanUnloadNow(step);
+  }
+  if (failure) return failure;
+  if (std::string books = model_.CheckBooks(); !books.empty())
+    return "after " + described_ + ": " + books;
+  return std::nullopt;
+}
+
+bool HostOperations::WantsUnload(const uint8_t* step) const {
+  return model_.IsCleanedUp() && step[0] % 16 == 15 && step[1] >= 128;
+}
+
+HostOperations::Failure HostOperations::GetClassObject(const uint8_t* step) {
+  Guid classId = model_.ComponentClass();
+  std::string className = "the component's class";
+  if (step[1] % 4 == 2) {
+    reinterpret_cast<uint8_t*>(&classId)[step[2] % 16] ^= static_cast<uint8_t>(step[3] | 1);
+    className = "a class one byte away";
+  } else if (step[1] % 4 == 3) {
+    classId = Guid{};
+    className = "MCGUID_NULL";
+  }
+  // Mostly the factory's interface, as hosts ask.
+  const Guid& iid = step[3] % 4 ? kIID_IMCClassFactory : Askable(step[3] >> 2);
+  described_ = "MCDllGetClassObject(" + className + ", " + IdentifierName(iid) + ")";
+  ModelObject factory;
+  factory.factory = true;
+  factory.createsComponents = classId == model_.ComponentClass();
+
+  HeldObject slot("ResultSlot");
+  const uint64_t allocations = harness_.Memory().Allocations();
+  const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
+  const Answer<int32_t> answer = harness_.GetClassObject(classId, iid, slot.Slot());
+  const bool memory = model_.HasMemory() && !model_.AllocationFailedSince(allocations);
+  const CreationRecord record = PredictGetClassObject(memory, model_.Answers(factory, iid));
+  if (!record.Answers(answer.thrown, answer.value))
+    return described_ + ": expected " + record.DescribeAnswer() + ", actual " + Text(answer);
+  if (slot.State() != record.heldSlot)
+    return described_ + ": the result slot " + slot.State() + ", expected " + record.heldSlot;
+  if (!record.made) {
+    if (harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects)
+      return described_ + ": a factory that was not handed out is not freed";
+    return std::nullopt;
+  }
+  void* raw = *slot.Slot();
+  if (!raw) return described_ + ": the result slot holds no factory";
+  const int id = model_.AddObject(factory);
+  model_.Hold(id, iid, raw);
+  const std::string identity = model_.CheckIdentity(id, iid, raw);
+  return identity.empty() ? std::nullopt : std::optional(described_ + ": " + identity);
+}
+
+HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
+  const auto index = PickHeld(
+      step[1], [](const HeldReference&, const ModelObject& object) { return object.factory; });
+  if (!index) {
+    described_ = "CreateInstance: the host holds no factory";
+    return std::nullopt;
+  }
+  const HeldReference factoryHeld = model_.Held()[*index];
+  const bool createsComponents = model_.Object(factoryHeld.object).createsComponents;
+  // Mostly an interface of the component, as hosts ask.
+  const Guid* iid = step[3] % 4 ? kComponentInterfaces[(step[3] >> 2) % kComponentInterfaces.size()]
+                                : &Askable(step[3] >> 2);
+  ModelOuter* outer = nullptr;
+  if (step[2] % 4 >= 2) {
+    outer = &model_.NewOuter(step[2] % 4 == 3, (step[2] >> 2) % 2, (step[2] >> 3) % 2);
+    // An aggregated object asked for an interface that only its outer object answers
+    // would be left with no reference that reaches it: the host never asks so.
+    if (outer->responder && *iid == kIID_IMFResponder) iid = &kIID_IMCUnknown;
+  }
+  described_ = std::string("IMCClassFactory::CreateInstance(") +
+               (outer ? outer->responder ? "an outer object with a responder" : "an outer object"
+                      : "no outer object") +
+               ", " + IdentifierName(*iid) + ")" +
+               (createsComponents ? "" : " on a factory of another class");
+
+  HeldObject slot("ResultSlot");
+  const uint64_t allocations = harness_.Memory().Allocations();
+  const uint64_t failing = model_.FailingAllocation();
+  const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
+  const Answer<int32_t> answer = harness_.CreateInstance(
+      factoryHeld.raw, outer ? outer->object->Raw() : nullptr, *iid, slot.Slot());
+  // Only the component's own block decides: what else it allocates, and how it copes
+  // without, is its own.
+  const bool refused = !model_.HasMemory() ||
+                       (model_.AllocationFailedSince(allocations) && failing == allocations + 1);
+  ModelObject component;
+  component.outer = outer;
+  const CreationRecord record =
+      PredictCreateInstance(createsComponents, !refused, model_.Answers(component, *iid),
+                            outer ? std::optional<int32_t>(outer->refusal) : std::nullopt);
+  if (!record.Answers(answer.thrown, answer.value))
+    return described_ + ": expected " + record.DescribeAnswer() + ", actual " + Text(answer);
+  // The host's outer object leaves a slot it refuses null.
+  const std::string heldSlot = record.heldSlot.empty() ? "null, released 0" : record.heldSlot;
+  if (slot.State() != heldSlot)
+    return described_ + ": the result slot " + slot.State() + ", expected " + heldSlot;
+  if (!record.made) {
+    if (harness_.Memory().LiveCount(MemoryService::Kind::kObject) != objects)
+      return described_ + ": the component that was not handed out is not freed";
+    // The component that goes at once holds no reference to its outer object.
+    if (outer && (outer->object->AddRefs() != 0 || outer->object->Releases() != 0))
+      return described_ + ": the outer object saw " + std::to_string(outer->object->AddRefs()) +
+             " AddRef and " + std::to_string(outer->object->Releases()) + " Release, expected none";
+    return std::nullopt;
+  }
+  void* raw = *slot.Slot();
+  if (!raw) return described_ + ": the result slot holds no component";
+  if (outer && (outer->object->AddRefs() != 1 || outer->object->Releases() != 1))
+    return described_ + ": the outer object saw " + std::to_string(outer->object->AddRefs()) +
+           " AddRef and " + std::to_string(outer->object->Releases()) +
+           " Release, expected one each";
+  const int id = model_.AddObject(component);
+  model_.Hold(id, *iid, raw);
+  const std::string identity = model_.CheckIdentity(id, *iid, raw);
+  return identity.empty() ? std::nullopt : std::optional(described_ + ": " + identity);
+}
+
+HostOperations::Failure HostOperations::QueryInterface(const uint8_t* step) {
+  const auto index =
+      PickHeld(step[1], [](const HeldReference&, const ModelObject&) { return true; });
+  if (!index) {
+    described_ = "QueryInterface: the host holds nothing";
+    return std::nullopt;
+  }
+  const HeldReference held = model_.Held()[*index];
+  const ModelObject& object = model_.Object(held.object);
+  const Guid& iid = Askable(step[2]);
+  const bool answered = model_.Answers(object, iid);
+  // An aggregated object hands what it does not answer to the outer object without
+  // emptying the slot first, and the host's outer object overwrites a slot: the host
+  // asks such identifiers into a fresh slot only.
+  const bool ownSlot = step[3] % 2 == 1 && (answered || !object.outer);
+  described_ = std::string(object.factory ? "factory" : "component") + "->QueryInterface(" +
+               IdentifierName(iid) +
+               (ownSlot ? ", into the slot that holds it)" : ", into a fresh slot)");
+
+  // A fresh slot may come holding a reference of the host's, which goes back exactly when
+  // the slot lets it go; the outer object's own answers may overwrite it.
+  std::optional<HeldObject> sentinel;
+  if (!ownSlot && (step[3] >> 1) % 2 && (answered || !object.outer)) {
+    sentinel.emplace("QuerySlot");
+    described_.insert(described_.size() - 1, " holding a reference");
+  }
+  void* slot = ownSlot ? held.raw : sentinel ? sentinel->Raw() : nullptr;
+  const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
+  const Answer<int32_t> answer = harness_.QueryInterface(held.raw, iid, &slot);
+  if (auto failure = Threw(answer)) return failure;
+  if (sentinel) {
+    const CreationRecord record = PredictQueryInterface(answered);
+    *sentinel->Slot() = slot;
+    if (sentinel->State() != record.heldSlot)
+      return described_ + ": the result slot " + sentinel->State() + ", expected " +
+             record.heldSlot;
+  }
+  if (answered) {
+    if (auto failure = Expect(described_, answer, kNoErr)) return failure;
+    if (!slot) return described_ + ": answered 0 with a null interface";
+    const std::string identity = model_.CheckIdentity(held.object, iid, slot);
+    if (!identity.empty()) return described_ + ": " + identity;
+    if (ownSlot)
+      model_.Held()[*index] = {held.object, iid, slot};
+    else
+      model_.Hold(held.object, iid, slot);
+    return std::nullopt;
+  }
+  if (object.outer) {
+    if (object.outer->responder && iid == kIID_IMFResponder) {
+      if (auto failure = Expect(described_, answer, kHostNoError)) return failure;
+      if (slot != object.outer->responder->Raw())
+        return described_ + ": not the outer object's responder";
+      // The host's own responder: the host gives its reference back at once.
+      hostsim::CallSlot<uint32_t>(slot, kRelease);
+      return std::nullopt;
+    }
+    if (auto failure = Expect(described_, answer, object.outer->refusal)) return failure;
+    return slot ? std::optional(described_ + ": the slot holds an answer") : std::nullopt;
+  }
+  if (auto failure = Expect(described_, answer, kErrNoInterface)) return failure;
+  if (slot) return described_ + ": the slot is not emptied";
+  if (ownSlot) {
+    DropHeld(*index);
+    if (model_.HeldOn(held.object) == 0)
+      return Gone(held.object, objects, "the slot held the last reference");
+  }
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::AddRef(const uint8_t* step) {
+  const auto index =
+      PickHeld(step[1], [](const HeldReference&, const ModelObject&) { return true; });
+  if (!index) {
+    described_ = "AddRef: the host holds nothing";
+    return std::nullopt;
+  }
+  const HeldReference held = model_.Held()[*index];
+  const ModelObject& object = model_.Object(held.object);
+  described_ = std::string(object.factory ? "factory" : "component") + "->AddRef()";
+  // An aggregated object's count is its outer object's.
+  const uint32_t expected = object.outer ? object.outer->Count(object.outer->object->RefCount() + 1)
+                                         : model_.HeldOn(held.object) + 1;
+  const Answer<uint32_t> answer = harness_.AddRef(held.raw);
+  if (auto failure = Expect(described_, answer, expected)) return failure;
+  model_.Hold(held.object, held.iid, held.raw);
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::Release(const uint8_t* step) {
+  // The last reference to an aggregated object goes with its outer object (see
+  // DestroyAggregated).
+  const auto index =
+      PickHeld(step[1], [this](const HeldReference& held, const ModelObject& object) {
+        return !object.outer || model_.HeldOn(held.object) > 1;
+      });
+  if (!index) {
+    described_ = "Release: the host holds nothing it may give back";
+    return std::nullopt;
+  }
+  return ReleaseHeld(*index);
+}
+
+HostOperations::Failure HostOperations::ReleaseHeld(size_t index) {
+  const HeldReference held = model_.Held()[index];
+  const ModelObject& object = model_.Object(held.object);
+  described_ = std::string(object.factory ? "factory" : "component") + "->Release()";
+  const uint32_t expected = object.outer ? object.outer->Count(object.outer->object->RefCount() - 1)
+                                         : model_.HeldOn(held.object) - 1;
+  const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
+  const Answer<uint32_t> answer = harness_.Release(held.raw);
+  if (auto failure = Expect(described_, answer, expected)) return failure;
+  DropHeld(index);
+  if (expected == 0 && !object.outer) return Gone(held.object, objects, "the last reference went");
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::DestroyAggregated(const uint8_t* step) {
+  const auto index = PickHeld(step[1], [](const HeldReference&, const ModelObject& object) {
+    return object.outer != nullptr;
+  });
+  if (!index) {
+    described_ = "the host holds no aggregated component";
+    return std::nullopt;
+  }
+  return DestroyAggregatedHeld(*index);
+}
+
+HostOperations::Failure HostOperations::DestroyAggregatedHeld(size_t index) {
+  const HeldReference held = model_.Held()[index];
+  OuterObject& outer = *model_.Object(held.object).outer->object;
+  described_ = "component->Release(), the outer object answering that the component goes";
+  const size_t objects = harness_.Memory().LiveCount(MemoryService::Kind::kObject);
+  outer.AddHostReference();
+  outer.DestroyInnerOnRelease(true);
+  const Answer<uint32_t> answer = harness_.Release(held.raw);
+  outer.DestroyInnerOnRelease(false);
+  if (auto failure = Expect(described_, answer, kReleaseDestroysInner)) return failure;
+  return Gone(held.object, objects, "the outer object let it go");
+}
+
+HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) {
+  const auto index = PickHeld(step[1], [](const HeldReference& held, const ModelObject& object) {
+    return !object.factory && !(held.iid == kIID_IMCUnknown);
+  });
+  if (!index) {
+    described_ = "a component operation: the host holds no interface of a component";
+    return std::nullopt;
+  }
+  const HeldReference held = model_.Held()[*index];
+  if (held.iid == kIID_I3DExModule && step[2] % 8 == 0) return Initialize(held.object, held.raw);
+  if (held.iid == kIID_I3DExModule && step[2] % 8 == 1) return Destroy(held.object, held.raw);
+  if (held.iid == kIID_IMFExResponder && step[2] % 8 == 0)
+    return BecameFirstResponder(held.object, held.raw, step[3] % 2, (step[3] >> 1) % 2);
+  std::vector<const Operation*> offered;
+  for (const Operation& operation : ComponentOperations())
+    if (FaceIdentifier(operation.face) == held.iid) offered.push_back(&operation);
+  if (offered.empty()) {
+    described_ = "a component operation: none through " + IdentifierName(held.iid);
+    return std::nullopt;
+  }
+  const Operation& operation = *offered[step[3] % offered.size()];
+  described_ = operation.name;
+  return CheckAnswer(operation.name, Run(operation, harness_, held.raw));
+}
+
+HostOperations::Failure HostOperations::Initialize(int id, void* face) {
+  ModelObject& object = model_.Object(id);
+  described_ = "I3DExModule::Initialize";
+  const Answer<int32_t> answer =
+      harness_.CallSlot<int32_t>(described_, face, kInitialize, harness_.Shell().Raw());
+  if (object.registered || (model_.Holds("I3DShUtilities") && channelOffered_)) {
+    if (auto failure = Expect(described_, answer, kNoErr)) return failure;
+    object.registered = true;
+    return std::nullopt;
+  }
+  if (IsRaised(answer.thrown, kRaisedNoChangeChannel)) return std::nullopt;
+  return described_ + " without a change channel: expected " +
+         DescribeRaised(kRaisedNoChangeChannel) + ", actual " + Text(answer);
+}
+
+HostOperations::Failure HostOperations::Destroy(int id, void* face) {
+  described_ = "I3DExModule::Destroy";
+  const Answer<int32_t> answer = harness_.CallSlot<int32_t>(described_, face, kDestroy);
+  if (auto failure = Expect(described_, answer, kNoErr)) return failure;
+  model_.Object(id).registered = false;
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face, uint8_t flag,
+                                                             bool throwing) {
+  const ModelOuter* outer = model_.Object(id).outer;
+  Responder* responder = outer ? outer->responder.get() : nullptr;
+  throwing = throwing && responder;
+  described_ = "IMFExResponder::BecameFirstResponder(" + std::to_string(flag) + ")" +
+               (throwing ? ", the responder throws" : "");
+  const size_t notified = responder ? responder->Notifications().size() : 0;
+  const int32_t references = responder ? responder->RefCount() : 0;
+  if (throwing) responder->ThrowOnNotify(true);
+  const Answer<int32_t> answer =
+      harness_.CallVoidSlot(described_, face, kBecameFirstResponder, flag);
+  if (throwing) responder->ThrowOnNotify(false);
+  if (throwing) {
+    // The responder's exception passes back to the host, its reference given back.
+    if (!answer.Threw() || answer.thrown->kind != CaughtException::Kind::kHost)
+      return described_ + ": expected the host's own exception to pass back, actual " +
+             Text(answer);
+  } else if (auto failure = Threw(answer)) {
+    return failure;
+  }
+  if (!responder) return std::nullopt;
+  if (responder->Notifications().size() != notified + 1 ||
+      responder->Notifications().back() != flag)
+    return described_ + ": the outer object's responder was not told " + std::to_string(flag);
+  if (responder->RefCount() != references)
+    return described_ + ": the responder holds " +
+           std::to_string(responder->RefCount() - references) + " references more than before";
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::CheckAnswer(const std::string& name,
+                                                    const Outcome& outcome) {
+  const std::optional<ExpectedAnswer> answered = Answered(outcome);
+  if (!answered) return Threw(Answer<int32_t>{0, outcome.thrown});
+  const ExpectedAnswer* expected = model_.Expected(name);
+  const Judgement judgement = Judge(outcome, expected);
+  if (!judgement.Holds())
+    return name + ": expected " + judgement.want + ", actual " + judgement.actual;
+  if (expected) return std::nullopt;
+  // Without the component's expectations: an answer, the contract's out-parameters, and
+  // the same answer every time.
+  if (outcome.thrown) return Threw(Answer<int32_t>{0, outcome.thrown});
+  const auto [first, added] = answers_.emplace(name, *answered);
+  if (added || first->second == *answered) return std::nullopt;
+  return name + ": answered " + DescribeAnswer(*answered, true) + ", and " +
+         DescribeAnswer(first->second, true) + " before";
+}
+
+HostOperations::Failure HostOperations::LockServer(const uint8_t* step) {
+  const auto index = PickHeld(step[2], [](const HeldReference& held, const ModelObject& object) {
+    return object.factory && held.iid == kIID_IMCClassFactory;
+  });
+  if (!index) {
+    described_ = "LockServer: the host holds no factory interface";
+    return std::nullopt;
+  }
+  const uint8_t lock = step[3] % 2;
+  described_ = "IMCClassFactory::LockServer(" + std::to_string(lock) + ")";
+  return Expect(
+      described_,
+      harness_.CallSlot<int32_t>(described_, model_.Held()[*index].raw, kLockServer, lock), kNoErr);
+}
+
+HostOperations::Failure HostOperations::CanUnloadNow(const uint8_t*) {
+  described_ = "MCDllCanUnloadNow()";
+  return Expect(described_, harness_.CanUnloadNow(), model_.ObjectCount() > 0 ? 1 : 0);
+}
+
+HostOperations::Failure HostOperations::CleanUp(const uint8_t*) {
+  described_ = model_.IsCleanedUp() ? "MCDllCleanUp(), once more" : "MCDllCleanUp()";
+  const Answer<int32_t> answer = harness_.CleanUp();
+  if (auto failure = Expect(described_, answer, kNoErr)) return failure;
+  if (!model_.IsCleanedUp()) model_.CleanedUp();
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::FailAllocation(const uint8_t* step) {
+  const uint64_t n = 1 + step[2] % 3;
+  described_ = "the host's allocation " + std::to_string(n) + " from now fails";
+  model_.FailAllocation(n);
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::OfferChangeChannel(const uint8_t* step) {
+  channelOffered_ = step[2] % 4 != 0;
+  // The channel may answer codes of its own, which the module does not read.
+  const bool ownAnswers = (step[2] >> 2) % 2;
+  harness_.Channel().AnswerWith(ownAnswers ? kHostOwnRefusal : kHostNoError);
+  described_ = std::string(channelOffered_ ? "the 3D utilities hand out the change channel"
+                                           : "the 3D utilities hand out no change channel") +
+               (ownAnswers ? ", which answers a code of its own" : "");
+  harness_.Shell().ThreeD().SetChangeChannel(channelOffered_ ? &harness_.Channel() : nullptr);
+  return std::nullopt;
+}
+
+std::optional<std::string> HostOperations::Finish() {
+  model_.BeginStep();
+  while (!model_.Held().empty()) {
+    const size_t last = model_.Held().size() - 1;
+    const HeldReference held = model_.Held()[last];
+    const bool aggregatedLast = model_.Object(held.object).outer && model_.HeldOn(held.object) == 1;
+    if (auto failure = aggregatedLast ? DestroyAggregatedHeld(last) : ReleaseHeld(last))
+      return "at the end, " + *failure;
+  }
+  if (auto failure = CanUnloadNow(nullptr)) return "at the end, " + *failure;
+  if (auto failure = CleanUp(nullptr)) return "at the end, " + *failure;
+  if (std::string books = model_.CheckBooks(); !books.empty()) return "at the end: " + books;
+  if (std::string end = model_.CheckEnd(); !end.empty()) return "at the end: " + end;
+  return std::nullopt;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,98 @@
+// The generator of host operations: everything a host may do with a plug-in, chosen by
+// the bytes of a conversation (see ConversationSteps.h), made through the harness and
+// held against the model. Each operation checks the module's answer and the host's
+// books; a difference is the conversation's failure.
+//
+// What the host may do: ask MCDllGetClassObject for a factory of a known or an unknown
+// class; create components plain or under an outer object whose answers it chooses;
+// ask any interface into a fresh slot or into the slot that holds the object; add and
+// give back references (never more than it holds); call the components' operations,
+// Initialize, Destroy and BecameFirstResponder among them; LockServer; ask
+// MCDllCanUnloadNow; clean up while objects live; make its N-th allocation fail; hand
+// out a change channel or none; and at start-up give a null shell, refuse a service or
+// throw at a look-up.
+//
+// And the freedoms a host has in each: result slots that hold a reference of its own; a
+// shell that answers a code of its own while it hands out each service; a change channel
+// with answers of its own; outer objects that refuse with a code of their own and count
+// from a base of their own; responders that throw from NotifyFirstResponder.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "hostsim/loading/Harness.h"
+#include "hostsim/model/ComponentOperations.h"
+#include "hostsim/model/ConversationModel.h"
+
+namespace hostsim {
+
+class HostOperations {
+ public:
+  HostOperations(Harness& harness, ConversationModel& model);
+
+  // Starts the module as the start-up step's bytes choose.
+  std::optional<std::string> StartUp(const uint8_t* step);
+  // One step; its failure, if the module or the host's books disagree with the model.
+  std::optional<std::string> Step(const uint8_t* step);
+  // Whether the step has the host unload the module, which it may once the module is
+  // cleaned up: the conversation then goes on with a new start-up.
+  bool WantsUnload(const uint8_t* step) const;
+  // Gives back every reference the host holds, asks MCDllCanUnloadNow and cleans up,
+  // then checks the books of the end.
+  std::optional<std::string> Finish();
+  // What the last start-up or step did, for a person to read.
+  const std::string& Described() const { return described_; }
+
+ private:
+  using Failure = std::optional<std::string>;
+
+  Failure GetClassObject(const uint8_t* step);
+  Failure CreateInstance(const uint8_t* step);
+  Failure QueryInterface(const uint8_t* step);
+  Failure AddRef(const uint8_t* step);
+  Failure Release(const uint8_t* step);
+  Failure ReleaseHeld(size_t index);
+  Failure DestroyAggregated(const uint8_t* step);
+  // The release of an aggregated object's reference whose outer object answers that
+  // the object goes.
+  Failure DestroyAggregatedHeld(size_t index);
+  Failure ComponentOperation(const uint8_t* step);
+  Failure LockServer(const uint8_t* step);
+  Failure CanUnloadNow(const uint8_t* step);
+  Failure CleanUp(const uint8_t* step);
+  Failure FailAllocation(const uint8_t* step);
+  Failure OfferChangeChannel(const uint8_t* step);
+
+  // The component operations with a contract of their own.
+  Failure Initialize(int object, void* face);
+  Failure Destroy(int object, void* face);
+  // With `throwing`, an aggregated component's responder throws the host's exception.
+  Failure BecameFirstResponder(int object, void* face, uint8_t flag, bool throwing);
+  // Any other: the answer the component's expectations name; without them, an answer
+  // (not an exception) with the contract's details, and the same every time.
+  Failure CheckAnswer(const std::string& name, const Outcome& outcome);
+
+  // The index of a held reference chosen by `choice`, limited to those `accepted`;
+  // none when no reference qualifies.
+  template <class Accepted>
+  std::optional<size_t> PickHeld(uint8_t choice, Accepted accepted);
+  // Gives back a held reference the host no longer has (the slot was emptied).
+  void DropHeld(size_t index);
+  // The last reference to `object` went (`why`): the model forgets it, and its memory
+  // must be back with the host, which held `objects` object blocks before the step.
+  Failure Gone(int object, size_t objects, const std::string& why);
+  // The answer of a call that must not throw, or the failure that it threw.
+  template <class T>
+  Failure Threw(const Answer<T>& answer) const;
+
+  Harness& harness_;
+  ConversationModel& model_;
+  bool channelOffered_ = true;
+  std::map<std::string, ExpectedAnswer> answers_;  // the first answer of each other operation
+  std::string described_;
+};
+
+}  // namespace hostsim

@@ -1,0 +1,92 @@
+// The host's memory service (IShMemoryUtilities): it hands out blocks (slots 3 and 6)
+// and object memory (slots 7 and 8), keeps account of every allocation, can make the
+// N-th allocation fail, and reports leaks, double frees and frees of unknown pointers.
+//
+// It is a debug heap, as a page heap is for C code: each allocation lies between two
+// guard zones, checked at its free and at CheckHeap; new memory is filled with a
+// pattern, so that a read of memory never written shows; freed memory is poisoned
+// (filled with another pattern and, under AddressSanitizer, made inaccessible) and held
+// back, so that a use after free fails where it happens and a write after free is seen
+// at CheckHeap. Each finding names the host call during which the block was allocated
+// and, for a freed block, the one during which it was freed first.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hostsim/objects/RecordingObject.h"
+
+namespace hostsim {
+
+class MemoryService : public RecordingObject {
+ public:
+  enum class Kind { kBlock, kObject };
+  struct Allocation {
+    Kind kind;
+    uint32_t size;
+    size_t call;            // the index in CallLog of the call that made it
+    std::string allocated;  // the host call during which it was made
+  };
+
+  // The bytes of the debug heap: new memory, freed memory, the guard zones.
+  static constexpr uint8_t kFreshFill = 0xCD;
+  static constexpr uint8_t kFreedFill = 0xDD;
+  static constexpr uint8_t kGuardFill = 0xFD;
+  // The size of each guard zone; a multiple of the alignment malloc gives.
+  static constexpr size_t kGuardSize = 16;
+
+  MemoryService();
+  ~MemoryService() override;
+
+  // The n-th allocation from now on (blocks and objects counted together, from 1)
+  // answers null; 0 fails none.
+  void FailAllocation(uint64_t n) { failAt_ = n == 0 ? 0 : allocations_ + n; }
+  // Every allocation answers null.
+  void FailAll(bool fail) { failAll_ = fail; }
+
+  uint64_t Allocations() const { return allocations_; }
+  uint64_t Frees() const { return frees_; }
+  // How many allocations answered null.
+  uint64_t Refusals() const { return refusals_; }
+  const std::map<void*, Allocation>& Live() const { return live_; }
+  size_t LiveCount(Kind kind) const;
+
+  // Checks the guard zones of every live block and the poison of every freed one,
+  // recording each damage found (once) as a violation; returns the findings of this call.
+  std::vector<std::string> CheckHeap();
+
+ private:
+  struct Freed {
+    Allocation allocation;
+    std::string freed;  // the host call during which it was freed
+    bool reported = false;
+  };
+
+  void* Allocate(Kind kind, uint32_t size);
+  void Free(Kind kind, void* memory);
+  // The damage of `memory`'s guard zones ("the 16 bytes after it"), empty when whole.
+  static std::string GuardDamage(void* memory, uint32_t size);
+  static bool Poisoned(void* memory, uint32_t size);
+
+  static void* RawAllocateBlock(void* self, uint32_t size);
+  static void RawFreeBlock(void* self, void* block);
+  static void* RawAllocateObjectMemory(void* self, uint32_t size);
+  static void RawFreeObjectMemory(void* self, void* memory);
+
+  uint64_t allocations_ = 0;
+  uint64_t frees_ = 0;
+  uint64_t refusals_ = 0;
+  uint64_t failAt_ = 0;
+  bool failAll_ = false;
+  std::map<void*, Allocation> live_;
+  // Freed memory is held back until the service goes, so that a double free is never
+  // confused with a free of reused memory, and a use after free meets the poison.
+  std::map<void*, Freed> freed_;
+};
+
+// "a block of 48 bytes allocated during host: CreateInstance(...)".
+std::string DescribeAllocation(const MemoryService::Allocation& allocation);
+
+}  // namespace hostsim

@@ -1,0 +1,30 @@
+#include "hostsim/objects/OuterObject.h"
+
+namespace hostsim {
+
+int32_t OuterObject::QueryInterface(const Guid& iid, void** result) {
+  ++queryInterfaces_;
+  slotsOnEntry_.push_back(*result);
+  if (responder_ && iid == FromText("787A5705-EB6F-11D1-AB25-00600815AD45")) {
+    responder_->AddHostReference();
+    *result = responder_->Raw();
+    return kHostNoError;
+  }
+  const int32_t answer = RecordingObject::QueryInterface(iid, result);
+  return answer == kHostNoInterface ? refusal_ : answer;
+}
+
+uint32_t OuterObject::AddRef() {
+  ++addRefs_;
+  lastCount_ = countBase_ + RecordingObject::AddRef();
+  return lastCount_;
+}
+
+uint32_t OuterObject::Release() {
+  ++releases_;
+  const uint32_t count = RecordingObject::Release();
+  lastCount_ = destroyInner_ ? kHostReleaseDestroysInner : countBase_ + count;
+  return lastCount_;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,63 @@
+// A host object with a hand-built function table that records every call made on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostsim/interface/RawObject.h"
+#include "hostsim/interface/ResultCodes.h"
+
+namespace hostsim {
+
+class RecordingObject {
+ public:
+  // `slotCount` slots: QueryInterface, AddRef and Release first; every slot that is not
+  // set afterwards records a violation when the module calls it.
+  RecordingObject(std::string name, int slotCount);
+  virtual ~RecordingObject() = default;
+  RecordingObject(const RecordingObject&) = delete;
+  RecordingObject& operator=(const RecordingObject&) = delete;
+
+  // The pointer handed to the module.
+  void* Raw() { return &header_; }
+  const std::string& Name() const { return name_; }
+  int32_t RefCount() const { return refCount_; }
+  // The identifiers that QueryInterface answers with this object itself.
+  void AnswerAs(const Guid& iid) { identities_.push_back(iid); }
+  // A reference that the host hands out on the object's behalf (a shell giving out one
+  // of its services): counted, but not recorded, since no call crosses the interface.
+  // It is taken in the call recorded last.
+  void AddHostReference();
+  // The CallLog indexes of the calls in which the references still held were taken
+  // (AddRef, an answered QueryInterface, a reference handed out), a Release giving back
+  // the latest one.
+  const std::vector<size_t>& Unreturned() const { return taken_; }
+
+ protected:
+  void SetSlot(int index, Slot function) { table_[index] = function; }
+
+  virtual int32_t QueryInterface(const Guid& iid, void** result);
+  virtual uint32_t AddRef();
+  virtual uint32_t Release();
+
+ private:
+  static int32_t RawQueryInterface(void* self, const Guid& iid, void** result);
+  static uint32_t RawAddRef(void* self);
+  static uint32_t RawRelease(void* self);
+
+  std::vector<Slot> table_;
+  RawHeader header_;
+  std::string name_;
+  int32_t refCount_ = 1;
+  std::vector<size_t> taken_;
+  std::vector<Guid> identities_;
+};
+
+// The recording object behind `raw` as a particular host class.
+template <class T>
+T* Host(void* raw) {
+  return static_cast<T*>(OwnerOf(raw));
+}
+
+}  // namespace hostsim

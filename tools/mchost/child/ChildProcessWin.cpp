@@ -1,0 +1,150 @@
+// The Windows form of the child-process runner, on CreateProcess and an anonymous pipe.
+#include <io.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/stacks/StackCapture.h"
+
+namespace mchost {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One argument of a command line, quoted so that the C runtime's parser gives it back.
+std::string Quote(const std::string& argument) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+
+void Collect(ChildResult& result, std::string& pending, const char* data, DWORD count) {
+  for (DWORD i = 0; i < count; ++i) {
+    if (data[i] == '\n') {
+      if (!pending.empty() && pending.back() == '\r') pending.pop_back();
+      result.lines.push_back(pending);
+      pending.clear();
+    } else {
+      pending += data[i];
+    }
+  }
+}
+
+enum class Read { kEnd, kDeadline, kData };
+
+// Reads `pipe` into whole lines until it ends (kEnd) or `deadline` passes: kData when
+// something was read by then, kDeadline when nothing was. An anonymous pipe has no
+// waiting with a timeout: it is looked at until it breaks.
+Read ReadLines(HANDLE pipe, Clock::time_point deadline, ChildResult& result, std::string& pending) {
+  bool read = false;
+  while (MillisecondsLeft(deadline) > 0) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+      return Read::kEnd;  // the child closed it
+    if (available == 0) {
+      Sleep(1);
+      continue;
+    }
+    char buffer[4096];
+    DWORD count = 0;
+    if (!ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) || count == 0) return Read::kEnd;
+    Collect(result, pending, buffer, count);
+    read = true;
+  }
+  return read ? Read::kData : Read::kDeadline;
+}
+
+}  // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     unsigned timeoutMs) {
+  ChildResult result;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    result.code = static_cast<int>(GetLastError());
+    return result;
+  }
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::string commandLine = Quote(program);
+  for (const std::string& argument : arguments) commandLine += " " + Quote(argument);
+  PROCESS_INFORMATION process{};
+  BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                nullptr, nullptr, &startup, &process);
+  CloseHandle(writeEnd);
+  if (!started) {
+    result.code = static_cast<int>(GetLastError());
+    CloseHandle(readEnd);
+    return result;
+  }
+  CloseHandle(process.hThread);
+
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string pending;
+  bool hung = ReadLines(readEnd, deadline, result, pending) != Read::kEnd;
+  if (hung) {
+    // A child that does not answer in time is asked for its stack, which it writes at once.
+    RequestStack(process.dwProcessId);
+    ReadStackAnswer([&](Clock::time_point until) {
+      return ReadLines(readEnd, until, result, pending) == Read::kData;
+    });
+  }
+  CloseHandle(readEnd);
+  if (!pending.empty()) result.lines.push_back(pending);
+
+  if (hung || WaitForSingleObject(process.hProcess, MillisecondsLeft(deadline)) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    result.end = ChildResult::End::kTimedOut;
+  } else {
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    result.end = ChildResult::End::kExited;
+    result.code = static_cast<int>(code);
+  }
+  CloseHandle(process.hProcess);
+  return result;
+}
+
+void PrepareChildProcess() {
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter([](EXCEPTION_POINTERS* exception) -> LONG {
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+  });
+}
+
+std::string SelfPath() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, length);
+}
+
+bool OutputIsTerminal() {
+  return _isatty(_fileno(stdout)) != 0;
+}
+
+std::string SignalName(int signal) {
+  return "signal " + std::to_string(signal);
+}
+
+}  // namespace mchost

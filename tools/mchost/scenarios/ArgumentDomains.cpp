@@ -1,0 +1,275 @@
+// Every entry point and operation called with arguments drawn from each parameter's
+// domain (hostsim/ArgumentDomains): identifiers the module knows and some it does not,
+// result slots empty, holding a reference of the host's, or left out where the contract
+// allows, with and without an outer object and memory, host objects lent for the call,
+// numbers at their boundaries. The creation model and the component's expectations say
+// what each call must give; each operation is one check over all its rows, and a failing
+// check shows the first row that broke.
+#include "hostsim/model/ArgumentDomains.h"
+
+#include <memory>
+
+#include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/model/ConversationModel.h"
+#include "hostsim/model/CreationModel.h"
+#include "hostsim/objects/HeldObject.h"
+#include "hostsim/objects/OuterObject.h"
+#include "tools/mchost/session/ComponentInterfaces.h"
+#include "tools/mchost/session/ResultCodes.h"
+#include "tools/mchost/session/Session.h"
+
+namespace mchost {
+namespace {
+
+using hostsim::CreationRecord;
+using hostsim::HeldObject;
+
+// One check over many rows: it holds when every row came as wanted, and otherwise shows
+// the first row that did not.
+class RowCheck {
+ public:
+  void Add(const std::string& row, const std::string& want, const std::string& actual) {
+    ++rows_;
+    if (failed_ || want == actual) return;
+    failed_ = true;
+    want_ = row + ": " + want;
+    actual_ = row + ": " + actual;
+  }
+  void Report(Session& session, const std::string& what) const {
+    const std::string all = std::to_string(rows_) + " argument rows as wanted";
+    session.report().Compare(what, failed_ ? want_ : all, failed_ ? actual_ : all);
+  }
+
+ private:
+  size_t rows_ = 0;
+  bool failed_ = false;
+  std::string want_, actual_;
+};
+
+// A result slot of the host's: holding a reference of its own, or empty.
+class ResultSlot {
+ public:
+  explicit ResultSlot(bool holding) {
+    if (holding) held_ = std::make_unique<HeldObject>("HeldSlot");
+  }
+  void** Slot() { return held_ ? held_->Slot() : &empty_; }
+  const char* Name() const { return held_ ? "a slot holding a reference" : "an empty slot"; }
+  // What came in the slot that the host did not place there, or null.
+  void* Given() const { return held_ ? held_->Replacement() : empty_; }
+  // As the creation model describes a slot afterwards.
+  std::string State() const { return held_ ? held_->State() : empty_ ? "set" : "null"; }
+  std::string Wanted(const CreationRecord& record) const {
+    if (record.heldSlot.empty()) return "the outer object's";
+    if (held_) return record.heldSlot;
+    return record.heldSlot.starts_with("overwritten") ? "set" : "null";
+  }
+
+ private:
+  std::unique_ptr<HeldObject> held_;
+  void* empty_ = nullptr;
+};
+
+const std::vector<bool> kSlotDomain = {true, false};
+
+std::string Row(const std::string& first, const hostsim::Guid& iid, const ResultSlot& slot) {
+  return first + ", " + hostsim::IdentifierName(iid) + ", " + slot.Name();
+}
+
+size_t Objects(Session& session) {
+  return session.host().Memory().LiveCount(hostsim::MemoryService::Kind::kObject);
+}
+
+// A factory the host was given: its last Release must free it, leaving nothing alive.
+std::string GiveBackFactory(Session& session, void* factory) {
+  const Answer<uint32_t> last = session.Release(factory, "Release(the factory given)");
+  return "; last Release: " + CountText(last) +
+         "; MCDllCanUnloadNow: " + NumberText(session.host().CanUnloadNow());
+}
+
+void GetClassObjectDomains(Session& session) {
+  RowCheck check;
+  const std::string freed = "; last Release: " + DescribeCount(0) + "; MCDllCanUnloadNow: 0";
+  auto call = [&](const hostsim::Guid& classId, const std::string& className,
+                  const hostsim::Guid& iid, bool holding, bool memory) {
+    ResultSlot slot(holding);
+    session.host().Memory().FailAll(!memory);
+    const size_t objects = Objects(session);
+    const uint64_t allocations = session.host().Memory().Allocations();
+    const Answer<int32_t> answer = session.host().GetClassObject(classId, iid, slot.Slot());
+    session.host().Memory().FailAll(false);
+    const CreationRecord record = hostsim::PredictGetClassObject(
+        memory && !session.host().AllocationFailedSince(allocations),
+        iid == hostsim::kIID_IMCUnknown || iid == hostsim::kIID_IMCClassFactory);
+    std::string actual = CodeText(answer) + "; result: " + slot.State();
+    std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record);
+    if (void* given = slot.Given())
+      actual += GiveBackFactory(session, given);
+    else
+      actual += "; objects left: " + std::to_string(Objects(session) - objects);
+    want += record.made ? freed : "; objects left: 0";
+    check.Add(Row(className + (memory ? "" : ", no memory"), iid, slot), want, actual);
+  };
+  for (const auto& [classId, className] : hostsim::ClassDomain(session.ClassId()))
+    for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
+      for (bool holding : kSlotDomain) call(classId, className, iid, holding, true);
+  for (bool holding : kSlotDomain)
+    call(session.ClassId(), "the component's class", hostsim::kIID_IMCClassFactory, holding, false);
+  check.Report(session,
+               "MCDllGetClassObject with every class, identifier and result slot of their domains");
+}
+
+void FactoryQueryDomains(Session& session, void* factory) {
+  RowCheck check;
+  for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
+    for (bool holding : kSlotDomain) {
+      ResultSlot slot(holding);
+      const Answer<int32_t> answer =
+          session.Query(factory, iid, slot.Slot(), "IMCClassFactory::QueryInterface(domain)");
+      const CreationRecord record = hostsim::PredictQueryInterface(
+          iid == hostsim::kIID_IMCUnknown || iid == hostsim::kIID_IMCClassFactory);
+      check.Add(Row("the factory", iid, slot),
+                record.DescribeAnswer() + "; result: " + slot.Wanted(record),
+                CodeText(answer) + "; result: " + slot.State());
+      if (void* given = slot.Given()) session.Release(given, "Release(what the slot was given)");
+    }
+  check.Report(session, "the factory's QueryInterface with every identifier and result slot");
+}
+
+void LockServerDomain(Session& session, void* factory) {
+  RowCheck check;
+  const uint32_t references = session.References(factory);
+  for (uint8_t lock : {uint8_t{1}, uint8_t{0}, uint8_t{0xFF}}) {
+    const Answer<int32_t> answer = session.host().Harness().CallSlot<int32_t>(
+        "IMCClassFactory::LockServer(" + std::to_string(lock) + ")", factory, kLockServer, lock);
+    check.Add("LockServer(" + std::to_string(lock) + ")",
+              DescribeCode(kNoErr) + "; references: " + std::to_string(references),
+              CodeText(answer) + "; references: " + std::to_string(session.References(factory)));
+  }
+  check.Report(session, "LockServer with every flag answers 0 and changes no count");
+}
+
+// The component made by one row of CreateInstance, given back as the host may: under an
+// outer object that answers that it goes, or by its last Release.
+std::string GiveBackComponent(Session& session, void* given, hostsim::OuterObject* outer) {
+  if (outer) outer->DestroyInnerOnRelease(true);
+  const Answer<uint32_t> last = session.Release(given, "Release(the component given)");
+  if (outer) outer->DestroyInnerOnRelease(false);
+  return "; last Release: " + CountText(last);
+}
+
+void CreateInstanceDomains(Session& session, void* factory) {
+  void* otherFactory = nullptr;
+  const auto classes = hostsim::ClassDomain(session.ClassId());
+  session.host().GetClassObject(classes[1].first, kIID_IMCClassFactory, &otherFactory);
+  RowCheck check;
+  auto call = [&](bool ownClass, bool withOuter, const hostsim::Guid& iid, bool holding,
+                  bool memory) {
+    ResultSlot slot(holding);
+    hostsim::OuterObject outer;
+    outer.RefuseWith(kHostOwnRefusal);
+    session.host().Memory().FailAll(!memory);
+    const size_t objects = Objects(session);
+    const uint64_t allocations = session.host().Memory().Allocations();
+    const Answer<int32_t> answer = session.host().Harness().CreateInstance(
+        ownClass ? factory : otherFactory, withOuter ? outer.Raw() : nullptr, iid, slot.Slot(),
+        "IMCClassFactory::CreateInstance(domain)");
+    session.host().Memory().FailAll(false);
+    // Only the component's own block, its first, decides.
+    const bool refused =
+        !memory || (session.host().AllocationFailedSince(allocations) &&
+                    session.host().Settings().faults.failAllocation == allocations + 1);
+    const CreationRecord record = hostsim::PredictCreateInstance(
+        ownClass, !refused, hostsim::ComponentAnswers(session.Answers(), iid),
+        withOuter ? std::optional<int32_t>(kHostOwnRefusal) : std::nullopt);
+    std::string actual = CodeText(answer) + "; result: " +
+                         (record.heldSlot.empty() ? slot.Wanted(record) : slot.State());
+    std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record);
+    if (void* given = slot.Given()) {
+      actual += GiveBackComponent(session, given, withOuter ? &outer : nullptr);
+      want += "; last Release: " + DescribeCount(withOuter ? kReleaseDestroysInner : 0);
+    } else {
+      actual += "; objects left: " + std::to_string(Objects(session) - objects);
+      want += "; objects left: 0";
+    }
+    check.Add(Row(std::string(ownClass ? "the component's factory" : "another class's factory") +
+                      (withOuter ? ", an outer object" : ", no outer object") +
+                      (memory ? "" : ", no memory"),
+                  iid, slot),
+              want, actual);
+  };
+  for (bool ownClass : {true, false}) {
+    if (!ownClass && !otherFactory) continue;
+    for (bool withOuter : {false, true})
+      for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
+        for (bool holding : kSlotDomain) call(ownClass, withOuter, iid, holding, true);
+  }
+  for (bool holding : kSlotDomain) call(true, false, hostsim::kIID_IMCUnknown, holding, false);
+  if (otherFactory) session.Release(otherFactory, "Release(the other class's factory)");
+  check.Report(session,
+               "CreateInstance with every class, outer object, identifier and result slot");
+}
+
+void ComponentQueryDomains(Session& session, void* object) {
+  RowCheck check;
+  for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
+    for (bool holding : kSlotDomain) {
+      ResultSlot slot(holding);
+      const Answer<int32_t> answer =
+          session.Query(object, iid, slot.Slot(), "the component's QueryInterface(domain)");
+      const CreationRecord record =
+          hostsim::PredictQueryInterface(hostsim::ComponentAnswers(session.Answers(), iid));
+      check.Add(Row("the component", iid, slot),
+                record.DescribeAnswer() + "; result: " + slot.Wanted(record),
+                CodeText(answer) + "; result: " + slot.State());
+      if (void* given = slot.Given()) session.Release(given, "Release(what the slot was given)");
+    }
+  check.Report(session, "the component's QueryInterface with every identifier and result slot");
+}
+
+void OperationDomains(Session& session, void* object) {
+  for (const hostsim::Signature& signature : hostsim::DomainSignatures()) {
+    void* face = nullptr;
+    session.Query(
+        object, hostsim::FaceIdentifier(signature.face), &face,
+        "QueryInterface(" + hostsim::IdentifierName(hostsim::FaceIdentifier(signature.face)) + ")");
+    if (!face) continue;
+    RowCheck check;
+    for (const std::vector<size_t>& row : hostsim::ArgumentRows(signature)) {
+      const hostsim::Outcome outcome =
+          hostsim::CallWithArguments(session.host().Harness(), face, signature, row);
+      const hostsim::Judgement judgement =
+          hostsim::JudgeWithArguments(outcome, session.ExpectedAnswer(signature.name));
+      check.Add(hostsim::DescribeRow(signature, row), judgement.want, judgement.actual);
+    }
+    check.Report(session, std::string(signature.name) + " with every argument of its domains");
+    session.Release(face, "Release(the operation's interface)");
+  }
+}
+
+}  // namespace
+
+void RunArgumentDomains(Session& session) {
+  if (!session.Load()) return;
+  if (session.StartUp() && session.expect().Memory()) {
+    session.report().Group("entry-points");
+    GetClassObjectDomains(session);
+    if (void* factory = session.GetFactory(session.ClassId(), "the component's class")) {
+      session.report().Group("factory");
+      FactoryQueryDomains(session, factory);
+      LockServerDomain(session, factory);
+      CreateInstanceDomains(session, factory);
+      session.report().Group("component");
+      if (void* object = session.Create(factory, nullptr, "the component for argument domains")) {
+        ComponentQueryDomains(session, object);
+        OperationDomains(session, object);
+        session.Release(object, "Release(the component for argument domains)");
+      }
+      session.Release(factory, "Release(factory)");
+    }
+    session.CheckCanUnload(0, "once the host released everything", Session::kFollows);
+  }
+  session.CleanUp();
+  session.Finish();
+}
+
+}  // namespace mchost

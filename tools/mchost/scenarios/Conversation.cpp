@@ -1,0 +1,303 @@
+// The host's whole conversation with the module: start-up, factories, one component
+// plain and one aggregated under an outer object, every operation of its interfaces,
+// its life from Initialize to Destroy, releases, clean-up twice and unload.
+#include <algorithm>
+#include <memory>
+
+#include "hostsim/objects/OuterObject.h"
+#include "hostsim/objects/Responder.h"
+#include "tools/mchost/scenarios/Checks.h"
+#include "tools/mchost/scenarios/ComponentState.h"
+#include "tools/mchost/scenarios/ExpectedAnswers.h"
+#include "tools/mchost/session/Component.h"
+#include "tools/mchost/session/ComponentInterfaces.h"
+#include "tools/mchost/session/Operations.h"
+#include "tools/mchost/session/ResultCodes.h"
+
+namespace mchost {
+namespace {
+
+// The factory's own interfaces, and what it must not answer.
+void CheckFactory(Session& session, void* factory) {
+  void* unknown = nullptr;
+  Answer<int32_t> answer =
+      session.Query(factory, kIID_IMCUnknown, &unknown, "IMCClassFactory::QueryInterface");
+  session.report().Check(!answer.Threw() && answer.value == 0 && unknown && unknown != factory,
+                         "the factory answers IID_IMCUnknown with a second pointer into itself",
+                         DescribeCode(0) + ", another pointer",
+                         CodeText(answer) + (unknown == factory ? ", the same pointer"
+                                             : unknown          ? ", another pointer"
+                                                                : ", nothing"));
+  if (unknown == factory)
+    session.ReleaseUnexpected(unknown);
+  else if (unknown)
+    session.CheckCount("a Release through it drops the factory's one count", 1,
+                       session.Release(unknown, "Release(factory)"));
+
+  HeldObject held("IMCUnknown");
+  answer =
+      session.Query(factory, kIID_IExDataExchanger, held.Slot(), "IMCClassFactory::QueryInterface");
+  session.report().Compare("the factory refuses an interface it does not have, emptying the result",
+                           DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
+                           CodeText(answer) + "; result: " + held.State());
+  session.ReleaseGiven(held);
+}
+
+// MCDllGetClassObject for an interface a factory does not have: nothing stays alive.
+void CheckUnansweredFactoryInterface(Session& session) {
+  HeldObject held("IMCUnknown");
+  size_t live = session.host().Memory().Live().size();
+  uint64_t allocations = session.host().Memory().Allocations();
+  Answer<int32_t> answer =
+      session.host().GetClassObject(session.ClassId(), kIID_IChangeListener, held.Slot());
+  if (session.host().AllocationFailedSince(allocations))
+    return;  // GetFactory's case, checked there
+  std::string actual = CodeText(answer) + "; result: " + held.State() + "; objects left: " +
+                       std::to_string(session.host().Memory().Live().size() - live);
+  std::string expected =
+      DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied() + "; objects left: 0";
+  session.report().Compare("MCDllGetClassObject for an interface no factory has", expected, actual);
+  session.ReleaseGiven(held);
+}
+
+// CreateInstance for an interface the component does not answer leaves nothing alive.
+void CheckUnansweredComponentInterface(Session& session, void* factory) {
+  void* object = nullptr;
+  size_t live = session.host().Memory().Live().size();
+  uint64_t allocations = session.host().Memory().Allocations();
+  Answer<int32_t> answer =
+      session.host().Call<int32_t>("IMCClassFactory::CreateInstance(IChangeListener)", [&] {
+        return hostsim::CallSlot<int32_t>(factory, kCreateInstance, static_cast<void*>(nullptr),
+                                          &kIID_IChangeListener, &object);
+      });
+  if (session.host().AllocationFailedSince(allocations)) return;  // Create's case, checked there
+  std::string actual =
+      CodeText(answer) + "; result: " + (object ? "set" : "null") +
+      "; objects left: " + std::to_string(session.host().Memory().Live().size() - live);
+  std::string expected = DescribeCode(kErrNoInterface) + "; result: null; objects left: 0";
+  session.report().Compare("CreateInstance for an interface the component does not answer",
+                           expected, actual);
+  if (object) session.ReleaseUnexpected(object);
+}
+
+// Every operation of the component's interfaces, each answer recorded in `record`; none
+// may keep or drop a reference to the component, which the one check after them names.
+void RunOperations(Session& session, const Faces& faces, void* component,
+                   hostsim::ComponentExpectations& record) {
+  std::vector<const Operation*> operations;
+  for (const Operation& operation : ComponentOperations()) operations.push_back(&operation);
+  session.Shuffle(operations);
+  std::string changed;
+  uint32_t before = session.References(component);
+  for (const Operation* operation : operations) {
+    void* face = faces.Of(static_cast<int>(operation->face));
+    if (!face) continue;
+    std::optional<hostsim::ExpectedAnswer> answered =
+        RunOperation(session.host(), *operation, face, session.ExpectedAnswer(operation->name));
+    if (answered) record.operations[operation->name] = *answered;
+    uint32_t after = session.References(component);
+    if (after != before)
+      changed += (changed.empty() ? "" : ", ") + std::string(after > before ? "+" : "") +
+                 std::to_string(static_cast<int64_t>(after) - before) +
+                 " in host: " + session.host().LastHostCall();
+    before = after;
+  }
+  session.report().Check(changed.empty(),
+                         "the interface operations leave the component's references as they were",
+                         "no change", changed.empty() ? "no change" : changed);
+}
+
+// The listener that the host's channel received acts on the whole component.
+void CheckListener(Session& session, void* listener, void* object) {
+  size_t mark = session.host().Mark();
+  // What changed: an object of the host's own, lent for the call.
+  auto data = std::make_unique<hostsim::RecordingObject>("IMCUnknown(changed)", 3);
+  Answer<int32_t> changed = session.host().Call<int32_t>("IChangeListener::DataChanged", [&] {
+    hostsim::CallSlot<void>(listener, kDataChanged, Channel(session).Raw(), 1u, data->Raw());
+    return 0;
+  });
+  const hostsim::OutParameter lent = hostsim::LentOut("lent object", std::move(data));
+  session.report().Compare(
+      "IChangeListener::DataChanged returns", "returned; lent object: " + lent.contract,
+      (changed.Threw() ? "threw " + DescribeException(*changed.thrown) : "returned") +
+          "; lent object: " + lent.actual);
+  // What a component does on a change is its own; the accounts at the end hold it to
+  // giving back what it takes.
+  std::vector<std::string> calls = session.host().CallsSince(mark);
+  if (!calls.empty()) {
+    std::string list;
+    for (const std::string& call : calls) list += (list.empty() ? "" : ", ") + call;
+    session.report().Note("IChangeListener::DataChanged calls the host: " + list);
+  }
+  void* identity = nullptr;
+  session.Query(listener, kIID_IMCUnknown, &identity,
+                "IChangeListener::QueryInterface(IID_IMCUnknown)");
+  session.report().Check(identity == object,
+                         "the registered listener answers the component's identity",
+                         "the component",
+                         identity == object ? "the component"
+                         : identity         ? "another object"
+                                            : "nothing");
+  if (identity) session.Release(identity, "Release(component)");
+}
+
+void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectations& record) {
+  CheckUnansweredComponentInterface(session, factory);
+  void* object = session.Create(factory, nullptr, "the component");
+  if (!object) return;
+  session.CheckCanUnload(1, "while the host holds a component");
+  Faces faces = QueryFaces(session, object, "the component");
+  CheckExpectedInterfaces(session, object);
+  RecordInterfaces(session, object, record);
+  for (const auto& [iid, name] : {std::pair{&kIID_IChangeListener, "IID_IChangeListener"},
+                                  std::pair{&kIID_IMCClassFactory, "IID_IMCClassFactory"}}) {
+    HeldObject held("IMCUnknown");
+    Answer<int32_t> answer =
+        session.Query(object, *iid, held.Slot(), std::string("QueryInterface(") + name + ")");
+    std::string expected = DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied();
+    std::string actual = CodeText(answer) + "; result: " + held.State();
+    session.report().Compare(std::string("the component does not answer ") + name, expected,
+                             actual);
+    session.ReleaseGiven(held);
+  }
+  void* identity = nullptr;
+  if (faces.module)
+    session.Query(faces.module, kIID_IMCUnknown, &identity,
+                  "I3DExModule::QueryInterface(IID_IMCUnknown)");
+  session.report().Check(identity == object,
+                         "each interface answers IID_IMCUnknown with the component's identity",
+                         "the component", identity == object ? "the component" : "another pointer");
+  if (identity)
+    session.CheckCount("references are counted on the one object", 4,
+                       session.Release(identity, "Release(component)"));
+  session.CheckCount("AddRef on the component", 5, session.AddRef(object, "AddRef(component)"));
+  session.CheckCount("Release on the component", 4, session.Release(object, "Release(component)"));
+
+  if (faces.module) {
+    void* listener = Initialize(session, faces.module, "the component");
+    if (listener) {
+      size_t mark = session.host().Mark();
+      Answer<int32_t> again = session.host().Call<int32_t>("I3DExModule::Initialize(again)", [&] {
+        return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
+      });
+      session.report().Compare("a second Initialize answers", DescribeCode(0), CodeText(again));
+      session.CheckCalls("a second Initialize registers nothing more", {}, mark, RegistrationCall);
+      CheckListener(session, listener, object);
+    }
+    session.report().Group("state");
+    CheckComponentState(session, faces);
+    session.report().Group("operations");
+    RunOperations(session, faces, object, record);
+    session.report().Group("component");
+    Destroy(session, faces.module, listener, "the component");
+    Destroy(session, faces.module, nullptr, "the component again");
+  } else {
+    CheckComponentState(session, faces);
+    RunOperations(session, faces, object, record);
+  }
+  ReleaseFaces(session, faces, "component");
+  size_t live = session.host().Memory().Live().size();
+  session.CheckCount("the last Release of the component", 0,
+                     session.Release(object, "Release(component)"));
+  size_t freed = live - session.host().Memory().Live().size();
+  // The component's own memory, and whatever else it held in host memory.
+  session.report().Check(
+      freed >= 1, "the last Release gives the component's memory back to the host",
+      "allocations freed: " + kObjectFreed, "allocations freed: " + FreedText(freed));
+}
+
+// The component under the host's outer object: counts go to the outer object, and
+// the component goes when the outer object answers a Release with 0xFFFFFFFF.
+void AggregatedComponent(Session& session, void* factory) {
+  hostsim::Responder responder;
+  hostsim::OuterObject outer;
+  outer.AnswerResponder(&responder);
+  void* inner = session.Create(factory, outer.Raw(), "the component under an outer object");
+  if (!inner) return;
+  auto counts = [&outer] {
+    return std::to_string(outer.AddRefs()) + " AddRef, " + std::to_string(outer.Releases()) +
+           " Release";
+  };
+  session.report().Check(
+      outer.AddRefs() == 1 && outer.Releases() == 1,
+      "CreateInstance under an outer object calls its AddRef and Release once each",
+      "1 AddRef, 1 Release", counts());
+
+  void* identity = nullptr;
+  session.Query(inner, kIID_IMCUnknown, &identity, "QueryInterface(IID_IMCUnknown), aggregated");
+  session.report().Check(
+      identity == inner && outer.AddRefs() == 2,
+      "the aggregated component answers IID_IMCUnknown itself, counting on the outer object",
+      "itself; 2 AddRef, 1 Release",
+      std::string(identity == inner ? "itself" : "another pointer") + "; " + counts());
+  if (identity) session.Release(identity, "Release(aggregated component)");
+  session.report().Check(outer.Releases() == 2, "its Release goes to the outer object",
+                         "2 AddRef, 2 Release", counts());
+
+  int queries = outer.QueryInterfaces();
+  void* listener = nullptr;
+  session.Query(inner, kIID_IChangeListener, &listener,
+                "QueryInterface(IID_IChangeListener), aggregated");
+  session.report().Check(outer.QueryInterfaces() == queries + 1 && !listener,
+                         "an identifier it does not answer goes to the outer object",
+                         "asked: 1, given: nothing",
+                         "asked: " + std::to_string(outer.QueryInterfaces() - queries) +
+                             ", given: " + (listener ? "an interface" : "nothing"));
+
+  void* face = nullptr;
+  session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), aggregated");
+  if (face) {
+    CheckFirstResponder(session, face, responder);
+    session.Release(face, "Release(aggregated component)");
+  }
+
+  size_t live = session.host().Memory().Live().size();
+  outer.DestroyInnerOnRelease(true);
+  Answer<uint32_t> last = session.Release(
+      inner, "Release(aggregated component), the outer object answering 0xFFFFFFFF");
+  std::string expected =
+      DescribeCount(kReleaseDestroysInner) + "; allocations freed: " + kObjectFreed;
+  std::string actual = CountText(last) + "; allocations freed: " +
+                       FreedText(live - session.host().Memory().Live().size());
+  session.report().Compare("the outer object's 0xFFFFFFFF destroys the component", expected,
+                           actual);
+}
+
+}  // namespace
+
+void RunConversation(Session& session) {
+  if (!session.Load()) return;
+  if (session.StartUp()) {
+    session.report().Group("factory");
+    if (void* factory = session.GetFactory(session.ClassId(), "the component's class")) {
+      session.CheckCanUnload(1, "while the host holds a factory");
+      CheckFactory(session, factory);
+      CheckUnansweredFactoryInterface(session);
+      session.report().Group("component");
+      hostsim::ComponentExpectations record;
+      record.classId = session.ClassId();
+      // What only the author can say is kept as the expectations say it.
+      if (session.Answers()) record.parameters = session.Answers()->parameters;
+      PlainComponent(session, factory, record);
+      if (!session.host().Settings().writeExpectFile.empty()) WriteRecord(session, record);
+      session.report().Group("aggregation");
+      AggregatedComponent(session, factory);
+      CheckAggregatedUnanswered(session, factory);
+      session.report().Group("own-slot");
+      CheckQueryIntoOwnSlot(session, factory);
+      session.report().Group("unknown-classes");
+      CheckUnknownClasses(session);
+      session.report().Group("factory");
+      session.CheckCount("the last Release of the factory", 0,
+                         session.Release(factory, "Release(factory)"));
+    }
+    session.report().Group("unload");
+    session.CheckCanUnload(0, "once the host released everything", Session::kFollows);
+    session.report().Group("lock-server");
+    if (session.expect().Memory()) CheckLockServer(session);
+  }
+  session.CleanUp();
+  session.Finish();
+}
+
+}  // namespace mchost

@@ -1,0 +1,105 @@
+#include "tools/mchost/session/Component.h"
+
+#include <set>
+
+#include "hostsim/model/RaisedExceptions.h"
+#include "tools/mchost/session/ComponentInterfaces.h"
+#include "tools/mchost/session/Operations.h"
+#include "tools/mchost/session/ResultCodes.h"
+
+namespace mchost {
+
+std::string FreedText(uint64_t count) {
+  return count == 0 ? "0" : kObjectFreed;
+}
+
+bool RegistrationCall(const std::string& call) {
+  return call.starts_with("IChangeChannel.") || call == "I3DShUtilities.GetChangeChannel";
+}
+
+hostsim::ChangeChannel& Channel(Session& session) {
+  return session.host().Channel();
+}
+
+Faces QueryFaces(Session& session, void* object, const std::string& name) {
+  Faces faces;
+  const struct {
+    const hostsim::Guid& iid;
+    const char* interface;
+    void*& slot;
+  } kFaces[] = {{kIID_IExDataExchanger, "IExDataExchanger", faces.exchanger},
+                {kIID_IMFExResponder, "IMFExResponder", faces.responder},
+                {kIID_I3DExModule, "I3DExModule", faces.module}};
+  std::set<void*> distinct{object};
+  for (const auto& face : kFaces) {
+    Answer<int32_t> answer = session.Query(object, face.iid, &face.slot,
+                                           "QueryInterface(" + std::string(face.interface) + ")");
+    distinct.insert(face.slot);
+    session.report().Check(!answer.Threw() && answer.value == 0 && face.slot,
+                           name + " answers " + face.interface, DescribeCode(0) + ", an interface",
+                           CodeText(answer) + (face.slot ? ", an interface" : ", nothing"));
+  }
+  bool all = faces.exchanger && faces.responder && faces.module;
+  session.report().Check(!all || distinct.size() == 4,
+                         name + " gives each of its four interfaces a pointer of its own",
+                         "4 pointers", std::to_string(distinct.size()) + " pointers");
+  return faces;
+}
+
+void ReleaseFaces(Session& session, Faces& faces, const std::string& name) {
+  for (void** face : {&faces.exchanger, &faces.responder, &faces.module}) {
+    if (*face) session.Release(*face, "Release(" + name + ")");
+    *face = nullptr;
+  }
+}
+
+void* Initialize(Session& session, void* module, const std::string& name) {
+  hostsim::ChangeChannel& channel = Channel(session);
+  size_t added = channel.Added().size();
+  size_t mark = session.host().Mark();
+  Answer<int32_t> answer =
+      session.host().Call<int32_t>("I3DExModule::Initialize(" + name + ")", [&] {
+        return hostsim::CallSlot<int32_t>(module, kInitialize, session.host().Shell().Raw());
+      });
+  bool threeD = session.expect().Holds("I3DShUtilities");
+  if (session.expect().ChangeChannel(session.host().Settings().faults)) {
+    session.report().Compare(name + ": Initialize answers", DescribeCode(0), CodeText(answer));
+    session.CheckCalls(name + ": Initialize registers a listener with the host's change channel",
+                       {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark,
+                       RegistrationCall);
+  } else {
+    std::string actual = CodeText(answer) + (answer.Threw() ? "" : ", nothing thrown");
+    session.report().Check(hostsim::IsRaised(answer.thrown, hostsim::kRaisedNoChangeChannel),
+                           name + ": Initialize without a change channel from the host",
+                           hostsim::DescribeRaised(hostsim::kRaisedNoChangeChannel), actual);
+    session.CheckCalls(name + ": Initialize without a change channel registers nothing",
+                       threeD ? std::vector<std::string>{"I3DShUtilities.GetChangeChannel"}
+                              : std::vector<std::string>{},
+                       mark, RegistrationCall);
+  }
+  return channel.Added().size() > added ? channel.Added().back() : nullptr;
+}
+
+void Destroy(Session& session, void* module, void* listener, const std::string& name) {
+  hostsim::ChangeChannel& channel = Channel(session);
+  size_t removed = channel.Removed().size();
+  size_t mark = session.host().Mark();
+  Answer<int32_t> answer = session.host().Call<int32_t>("I3DExModule::Destroy(" + name + ")", [&] {
+    return hostsim::CallSlot<int32_t>(module, kDestroy);
+  });
+  session.report().Compare(name + ": Destroy answers", DescribeCode(0), CodeText(answer));
+  if (!listener) {
+    session.CheckCalls(name + ": Destroy of an unregistered module calls nothing in the host", {},
+                       mark, RegistrationCall);
+    return;
+  }
+  session.CheckCalls(name + ": Destroy unregisters, then releases the change channel",
+                     {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
+                     RegistrationCall);
+  bool same = channel.Removed().size() > removed && channel.Removed().back() == listener;
+  session.report().Check(same,
+                         name + ": Destroy unregisters the listener that Initialize registered",
+                         "the same listener", same ? "the same listener" : "another pointer");
+}
+
+}  // namespace mchost

@@ -1,0 +1,279 @@
+#include "tools/mchost/stress/Stress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string_view>
+
+#include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/loading/PluginLoader.h"
+#include "hostsim/stress/ConversationRun.h"
+#include "hostsim/stress/ConversationSteps.h"
+#include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/cli/CheckId.h"
+#include "tools/mchost/reports/Report.h"
+
+namespace mchost {
+namespace {
+
+// At most this many children try shorter conversations after a crash or a hang.
+constexpr int kShrinkRuns = 300;
+
+// The run's two checks, each named like the scenarios' checks.
+constexpr const char* kHolds = "the conversation holds against the model";
+constexpr const char* kEnds = "the plug-in runs the conversation to its end";
+
+std::string StressId(const char* what) {
+  return CheckId("stress", "conversation", what);
+}
+
+hostsim::Guid ComponentClass(const Options& options) {
+  return options.classId.empty() ? hostsim::kCLSID_Modeler
+                                 : hostsim::FromText(options.classId.c_str());
+}
+
+std::vector<uint8_t> FirstSteps(const std::vector<uint8_t>& bytes, size_t steps) {
+  return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(bytes.size(), steps * hostsim::kStepBytes))};
+}
+
+void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How a describing child names each host call as it begins.
+constexpr const char* kCalling = "calling ";
+
+// What a child does with the conversation it is given.
+enum class Replay { kCheck, kShrink, kDescribe };
+
+// A conversation held in a child process.
+struct ChildConversation {
+  enum class End { kPassed, kFailed, kCrashed, kHung };
+  End end = End::kCrashed;
+  size_t step = 0;                 // the failing step, when it failed
+  bool shrunk = false;             // whether the child shrank the failing conversation
+  std::string failure;             // what failed, or how the child ended
+  std::vector<std::string> lines;  // what the child printed
+};
+
+class ConversationChildren {
+ public:
+  explicit ConversationChildren(const Options& options)
+      : options_(options),
+        file_(std::filesystem::temp_directory_path() /
+              ("mchost-stress-" + std::to_string(std::random_device{}()) + ".bin")) {}
+  ~ConversationChildren() {
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+    std::filesystem::remove(file_.string() + ".plugin", ignored);
+  }
+  ConversationChildren(const ConversationChildren&) = delete;
+  ConversationChildren& operator=(const ConversationChildren&) = delete;
+
+  // With Replay::kShrink a child whose conversation fails a check shrinks it in its own
+  // process and leaves the shrunk conversation for Shrunk().
+  ChildConversation Run(const std::vector<uint8_t>& bytes, Replay replay) {
+    Write(file_, bytes);
+    std::vector<std::string> arguments{"--stress-replay", file_.string()};
+    if (replay == Replay::kShrink) arguments.push_back("--stress-shrink");
+    if (replay == Replay::kDescribe) arguments.push_back("--trace");
+    if (!options_.classId.empty()) arguments.insert(arguments.end(), {"--class", options_.classId});
+    if (!options_.expectFile.empty())
+      arguments.insert(arguments.end(), {"--expect", options_.expectFile});
+    arguments.push_back(options_.plugin);
+    // A step takes microseconds; the watchdog allows a millisecond each on top of the
+    // scenario's time, and minutes more for a child that shrinks.
+    const unsigned timeoutMs = options_.timeoutMs +
+                               static_cast<unsigned>(hostsim::StepCount(bytes)) +
+                               (replay == Replay::kShrink ? 600000u : 0u);
+    const ChildResult child = RunChild(SelfPath(), arguments, timeoutMs);
+    ChildConversation outcome;
+    outcome.lines = child.lines;
+    // The child's verdict comes first; a child that shrinks goes on and ends with
+    // "shrunk", unless a shorter conversation crashes or hangs it meanwhile.
+    const auto verdict = std::find_if(
+        child.lines.begin(), child.lines.end(),
+        [](const std::string& line) { return line == "passed" || line.starts_with("failed "); });
+    const bool exited = child.end == ChildResult::End::kExited;
+    if (verdict != child.lines.end() && verdict->starts_with("failed ")) {
+      outcome.end = ChildConversation::End::kFailed;
+      const size_t space = verdict->find(' ', 7);
+      outcome.step = std::stoull(verdict->substr(7, space - 7));
+      outcome.failure = verdict->substr(space + 1);
+      outcome.shrunk =
+          exited && std::find(verdict, child.lines.end(), "shrunk") != child.lines.end();
+    } else if (verdict != child.lines.end() && exited) {
+      outcome.end = ChildConversation::End::kPassed;
+    } else {
+      outcome.end = child.end == ChildResult::End::kTimedOut ? ChildConversation::End::kHung
+                                                             : ChildConversation::End::kCrashed;
+      outcome.failure = child.Describe(timeoutMs);
+    }
+    return outcome;
+  }
+
+  std::vector<uint8_t> Shrunk() const { return Read(file_); }
+
+ private:
+  const Options& options_;
+  std::filesystem::path file_;
+};
+
+int ExitOf(ChildConversation::End end) {
+  switch (end) {
+    case ChildConversation::End::kPassed:
+      return kExitPassed;
+    case ChildConversation::End::kFailed:
+      return kExitChecksFailed;
+    case ChildConversation::End::kCrashed:
+      return kExitCrashed;
+    case ChildConversation::End::kHung:
+      break;
+  }
+  return kExitHung;
+}
+
+}  // namespace
+
+int RunStress(const Options& options) {
+  const uint64_t seed =
+      options.seed
+          ? *options.seed
+          : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
+                1000000007u;
+  std::cout << "mchost --stress " << options.stress << " --seed " << seed << ": " << options.plugin
+            << "\n"
+            << std::flush;
+  std::vector<uint8_t> bytes = hostsim::RandomConversation(seed, options.stress);
+  ConversationChildren children(options);
+  // A failed check is shrunk in a child of its own, whose watchdog allows for that.
+  ChildConversation first = children.Run(bytes, Replay::kCheck);
+  if (first.end == ChildConversation::End::kFailed) first = children.Run(bytes, Replay::kShrink);
+  if (first.end == ChildConversation::End::kPassed) {
+    std::cout << "OK    " << StressId(kEnds) << "\n"
+              << "OK    " << StressId(kHolds) << "\n"
+              << "passed: " << options.stress << " steps held against the model\n";
+    return kExitPassed;
+  }
+  if (first.end == ChildConversation::End::kFailed)
+    std::cout << "OK    " << StressId(kEnds) << "\n"
+              << "FAIL  " << StressId(kHolds) << ": step " << first.step << ": " << first.failure
+              << "\n"
+              << std::flush;
+  else
+    std::cout << "FAIL  " << StressId(kEnds) << ": " << first.failure << "\n" << std::flush;
+
+  if (first.shrunk) {
+    bytes = children.Shrunk();
+  } else {
+    // A crash or a hang names no step: the shortest failing beginning is searched for.
+    // It is shrunk, each try in a child, as is a failed check whose shrinking in its
+    // child met a crash or a hang.
+    size_t passing = 0, failing = hostsim::StepCount(bytes);
+    if (first.end == ChildConversation::End::kFailed) {
+      failing = first.step + 1;  // the steps after the failing one take no part in it
+      passing = first.step;
+    }
+    while (failing - passing > 1) {
+      const size_t middle = passing + (failing - passing) / 2;
+      const ChildConversation tried = children.Run(FirstSteps(bytes, middle), Replay::kCheck);
+      (tried.end == first.end ? failing : passing) = middle;
+    }
+    int runs = 0;
+    bytes = hostsim::ShrinkConversation(
+        FirstSteps(bytes, failing), [&](const std::vector<uint8_t>& candidate) {
+          return ++runs <= kShrinkRuns && children.Run(candidate, Replay::kCheck).end == first.end;
+        });
+  }
+
+  const ChildConversation shrunk = children.Run(bytes, Replay::kDescribe);
+  std::cout << "shrunk to " << hostsim::StepCount(bytes) << " steps; the host did:\n";
+  size_t described = 0;
+  std::string lastCall;  // the host call that began last, in the step that did not end
+  for (const std::string& line : shrunk.lines)
+    if (line.starts_with("step ")) {
+      std::cout << "  " << line << "\n";
+      ++described;
+      lastCall.clear();
+    } else if (line.starts_with(kCalling)) {
+      lastCall = line.substr(std::string_view(kCalling).size());
+    }
+  const bool stopped =
+      shrunk.end == ChildConversation::End::kCrashed || shrunk.end == ChildConversation::End::kHung;
+  if (stopped)
+    std::cout << "  step " << described << ": "
+              << (lastCall.empty() ? "the plug-in never answered"
+                                   : "the plug-in never answered " + lastCall)
+              << "\n";
+  std::string failure = shrunk.end == first.end ? shrunk.failure : first.failure;
+  if (stopped && shrunk.end == first.end && !lastCall.empty()) failure += " during " + lastCall;
+  std::cout << "and it fails with: " << failure << "\n"
+            << "repeat with: mchost --stress " << options.stress << " --seed " << seed
+            << (options.classId.empty() ? "" : " --class " + options.classId)
+            << (options.expectFile.empty() ? "" : " --expect " + options.expectFile) << " "
+            << options.plugin << "\n";
+  return ExitOf(first.end);
+}
+
+int ReplayConversation(const Options& options) {
+  const std::vector<uint8_t> bytes = Read(options.stressReplay);
+  // Read and found sound by the parent already.
+  std::optional<hostsim::ComponentExpectations> expectations;
+  if (!options.expectFile.empty()) expectations = hostsim::ReadExpectations(options.expectFile);
+  const hostsim::ComponentExpectations* expected = expectations ? &*expectations : nullptr;
+  std::function<void(size_t, const std::string&)> describe;
+  if (options.trace)
+    // Each line as it goes, so that a crash leaves the steps before it.
+    describe = [](size_t step, const std::string& what) {
+      std::cout << "step " << step << ": " << what << std::endl;
+    };
+  std::function<void(const std::string&)> calling;
+  if (options.trace)
+    calling = [](const std::string& call) { std::cout << kCalling << call << std::endl; };
+  const hostsim::ConversationOutcome outcome = hostsim::RunConversation(
+      options.plugin, ComponentClass(options), expected, bytes, describe, true, calling);
+  if (outcome.passed)
+    std::cout << "passed" << std::endl;
+  else
+    std::cout << "failed " << outcome.step << " " << outcome.failure << std::endl;
+  if (!outcome.passed && options.stressShrink) {
+    // Every try loads the plug-in afresh. A copy of it stays loaded meanwhile, so that
+    // the libraries it uses are not loaded again for each try.
+    const std::filesystem::path copy = options.stressReplay + ".plugin";
+    std::filesystem::copy_file(options.plugin, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    const hostsim::PluginLoader pinned(copy.string());
+    // The steps after the failing one take no part in it.
+    Write(options.stressReplay,
+          hostsim::ShrinkConversation(
+              FirstSteps(bytes, outcome.step + 1), [&](const std::vector<uint8_t>& candidate) {
+                return !hostsim::RunConversation(options.plugin, ComponentClass(options), expected,
+                                                 candidate)
+                            .passed;
+              }));
+    std::cout << "shrunk" << std::endl;
+  }
+  if (outcome.passed) return kExitPassed;
+  // A failed conversation leaves the module where it failed: unloaded without its
+  // clean-up, its objects given back by no one. What it still held then is the harness's
+  // abandonment, not a leak of the plug-in, whose faults the verdict names: the child
+  // leaves without the leak check that a sanitizer makes at exit.
+  std::cout.flush();
+  std::_Exit(kExitChecksFailed);
+}
+
+}  // namespace mchost
