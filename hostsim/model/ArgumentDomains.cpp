@@ -8,6 +8,7 @@
 
 #include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/interface/ComponentSlots.h"
+#include "hostsim/interface/ResultCodes.h"
 #include "hostsim/loading/CaughtException.h"
 #include "hostsim/objects/HeldObject.h"
 #include "hostsim/objects/Responder.h"
@@ -77,6 +78,11 @@ Word Argument(Arguments& arguments, const Parameter& parameter, size_t value) {
         object = std::make_unique<Responder>();
       else
         object = std::make_unique<RecordingObject>(parameter.name, kLentSlots);
+      // The host's freedoms in its answers: a refusal and counts of its own.
+      if (value == 2) {
+        object->RefuseWith(kHostOwnRefusal);
+        object->CountFrom(kHostCountBase);
+      }
       const Word raw = reinterpret_cast<Word>(object->Raw());
       arguments.lent.emplace_back(parameter.name, std::move(object));
       return raw;
@@ -125,8 +131,10 @@ const std::vector<std::string>& DomainValues(Domain domain) {
   static const std::vector<std::string> kOptionalSlots = {"a slot holding a reference",
                                                           "an empty slot", "no slot"};
   static const std::vector<std::string> kSlots = {"a slot holding a reference", "an empty slot"};
-  static const std::vector<std::string> kLent = {"none", "an object of the host's"};
-  static const std::vector<std::string> kLentResponders = {"none", "the host's responder"};
+  static const std::vector<std::string> kLent = {"none", "an object of the host's",
+                                                 "an object of the host's with answers of its own"};
+  static const std::vector<std::string> kLentResponders = {
+      "none", "the host's responder", "the host's responder with answers of its own"};
   static const std::vector<std::string> kIntTexts = [] {
     std::vector<std::string> texts;
     for (int32_t value : kInts) texts.push_back(std::to_string(value));

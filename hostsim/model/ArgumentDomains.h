@@ -20,10 +20,12 @@
 namespace hostsim {
 
 enum class Domain {
-  kOptionalSlot,   // an interface out-parameter the contract lets the host leave out
-  kSlot,           // an interface out-parameter the host always gives
-  kLentObject,     // a host object (as IMCUnknown) lent for the call, or none
-  kLentResponder,  // the host's IMFResponder lent for the call, or none
+  kOptionalSlot,  // an interface out-parameter the contract lets the host leave out
+  kSlot,          // an interface out-parameter the host always gives
+  // A host object (as IMCUnknown) lent for the call, or none; lent, it may refuse and
+  // count with answers of its own.
+  kLentObject,
+  kLentResponder,  // the host's IMFResponder lent for the call, likewise
   kInt,            // a signed 32-bit number
   kFlag,           // a one-byte flag
   kData,           // untyped data of the host's, or none

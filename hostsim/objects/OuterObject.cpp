@@ -10,20 +10,19 @@ int32_t OuterObject::QueryInterface(const Guid& iid, void** result) {
     *result = responder_->Raw();
     return kHostNoError;
   }
-  const int32_t answer = RecordingObject::QueryInterface(iid, result);
-  return answer == kHostNoInterface ? refusal_ : answer;
+  return RecordingObject::QueryInterface(iid, result);
 }
 
 uint32_t OuterObject::AddRef() {
   ++addRefs_;
-  lastCount_ = countBase_ + RecordingObject::AddRef();
+  lastCount_ = RecordingObject::AddRef();
   return lastCount_;
 }
 
 uint32_t OuterObject::Release() {
   ++releases_;
   const uint32_t count = RecordingObject::Release();
-  lastCount_ = destroyInner_ ? kHostReleaseDestroysInner : countBase_ + count;
+  lastCount_ = destroyInner_ ? kHostReleaseDestroysInner : count;
   return lastCount_;
 }
 

@@ -19,10 +19,6 @@ class OuterObject : public RecordingObject {
 
   void AnswerResponder(Responder* responder) { responder_ = responder; }
   void DestroyInnerOnRelease(bool destroy) { destroyInner_ = destroy; }
-  // The code its QueryInterface refuses with (kHostNoInterface by default).
-  void RefuseWith(int32_t code) { refusal_ = code; }
-  // AddRef and Release answer `base` plus its count (0 by default).
-  void CountFrom(uint32_t base) { countBase_ = base; }
   // What its last AddRef or Release answered.
   uint32_t LastCount() const { return lastCount_; }
   // What the result slot held when each QueryInterface reached it, in order.
@@ -40,8 +36,6 @@ class OuterObject : public RecordingObject {
  private:
   Responder* responder_ = nullptr;
   bool destroyInner_ = false;
-  int32_t refusal_ = kHostNoInterface;
-  uint32_t countBase_ = 0;
   uint32_t lastCount_ = 0;
   std::vector<void*> slotsOnEntry_;
   int queryInterfaces_ = 0;

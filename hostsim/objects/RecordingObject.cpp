@@ -58,7 +58,7 @@ int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
   for (const Guid& identity : identities_) known = known || iid == identity;
   if (!known) {
     *result = nullptr;
-    return kHostNoInterface;
+    return refusal_;
   }
   *result = Raw();
   ++refCount_;
@@ -68,13 +68,13 @@ int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
 
 uint32_t RecordingObject::AddRef() {
   taken_.push_back(LastCall());
-  return static_cast<uint32_t>(++refCount_);
+  return countBase_ + static_cast<uint32_t>(++refCount_);
 }
 
 uint32_t RecordingObject::Release() {
   if (!taken_.empty()) taken_.pop_back();
   if (--refCount_ < 0) CallLog::Get().Violation(name_ + ": released more often than referenced");
-  return static_cast<uint32_t>(refCount_);
+  return countBase_ + static_cast<uint32_t>(refCount_);
 }
 
 int32_t RecordingObject::RawQueryInterface(void* self, const Guid& iid, void** result) {

@@ -25,6 +25,11 @@ class RecordingObject {
   int32_t RefCount() const { return refCount_; }
   // The identifiers that QueryInterface answers with this object itself.
   void AnswerAs(const Guid& iid) { identities_.push_back(iid); }
+  // The host's freedoms in its answers: QueryInterface refuses with `code`
+  // (kHostNoInterface by default), and AddRef and Release answer `base` plus the count
+  // (0 by default); the module must pass such answers on or ignore them.
+  void RefuseWith(int32_t code) { refusal_ = code; }
+  void CountFrom(uint32_t base) { countBase_ = base; }
   // A reference that the host hands out on the object's behalf (a shell giving out one
   // of its services): counted, but not recorded, since no call crosses the interface.
   // It is taken in the call recorded last.
@@ -52,6 +57,8 @@ class RecordingObject {
   int32_t refCount_ = 1;
   std::vector<size_t> taken_;
   std::vector<Guid> identities_;
+  int32_t refusal_ = kHostNoInterface;
+  uint32_t countBase_ = 0;
 };
 
 // The recording object behind `raw` as a particular host class.

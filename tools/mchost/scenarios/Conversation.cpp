@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "hostsim/model/CreationModel.h"
 #include "hostsim/objects/OuterObject.h"
 #include "hostsim/objects/Responder.h"
 #include "tools/mchost/scenarios/Checks.h"
@@ -16,6 +17,12 @@
 
 namespace mchost {
 namespace {
+
+// A refusal as the creation model says it: "0x80014002 (kErrNoInterface); result: null,
+// released 1" for a result slot that held a reference.
+std::string Refused(const hostsim::CreationRecord& record) {
+  return record.DescribeAnswer() + "; result: " + record.heldSlot;
+}
 
 // The factory's own interfaces, and what it must not answer.
 void CheckFactory(Session& session, void* factory) {
@@ -38,7 +45,7 @@ void CheckFactory(Session& session, void* factory) {
   answer =
       session.Query(factory, kIID_IExDataExchanger, held.Slot(), "IMCClassFactory::QueryInterface");
   session.report().Compare("the factory refuses an interface it does not have, emptying the result",
-                           DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied(),
+                           Refused(hostsim::PredictQueryInterface(false)),
                            CodeText(answer) + "; result: " + held.State());
   session.ReleaseGiven(held);
 }
@@ -54,8 +61,7 @@ void CheckUnansweredFactoryInterface(Session& session) {
     return;  // GetFactory's case, checked there
   std::string actual = CodeText(answer) + "; result: " + held.State() + "; objects left: " +
                        std::to_string(session.host().Memory().Live().size() - live);
-  std::string expected =
-      DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied() + "; objects left: 0";
+  std::string expected = Refused(hostsim::PredictGetClassObject(true, false)) + "; objects left: 0";
   session.report().Compare("MCDllGetClassObject for an interface no factory has", expected, actual);
   session.ReleaseGiven(held);
 }
@@ -74,7 +80,9 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
   std::string actual =
       CodeText(answer) + "; result: " + (object ? "set" : "null") +
       "; objects left: " + std::to_string(session.host().Memory().Live().size() - live);
-  std::string expected = DescribeCode(kErrNoInterface) + "; result: null; objects left: 0";
+  std::string expected =
+      hostsim::PredictCreateInstance(true, true, false, std::nullopt).DescribeAnswer() +
+      "; result: null; objects left: 0";
   session.report().Compare("CreateInstance for an interface the component does not answer",
                            expected, actual);
   if (object) session.ReleaseUnexpected(object);
@@ -154,7 +162,7 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
     HeldObject held("IMCUnknown");
     Answer<int32_t> answer =
         session.Query(object, *iid, held.Slot(), std::string("QueryInterface(") + name + ")");
-    std::string expected = DescribeCode(kErrNoInterface) + "; result: " + HeldObject::Emptied();
+    std::string expected = Refused(hostsim::PredictQueryInterface(false));
     std::string actual = CodeText(answer) + "; result: " + held.State();
     session.report().Compare(std::string("the component does not answer ") + name, expected,
                              actual);
