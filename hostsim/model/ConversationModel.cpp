@@ -153,10 +153,15 @@ std::string ConversationModel::CheckBooks() const {
   if (listening != registered)
     return "the change channel has " + std::to_string(listening) + " listeners, expected " +
            std::to_string(registered);
-  if (objects_.empty() && !cleanedUp_ && LiveMemory(harness_.Memory()) != startUpMemory_)
+  if (objects_.empty() && !cleanedUp_ && LiveMemory(harness_.Memory()) != startUpMemory_) {
+    std::string first;
+    for (const auto& [block, allocation] : harness_.Memory().Live())
+      if (first.empty() && !startUpMemory_.count(block)) first = DescribeAllocation(allocation);
     return "with nothing of the module alive, the module holds " +
            std::to_string(harness_.Memory().Live().size()) + " host allocations, " +
-           std::to_string(startUpMemory_.size()) + " after start-up";
+           std::to_string(startUpMemory_.size()) + " after start-up" +
+           (first.empty() ? "" : "; the first other: " + first);
+  }
   return {};
 }
 

@@ -551,8 +551,18 @@ HostOperations::Failure HostOperations::CanUnloadNow(const uint8_t*) {
   return Expect(described_, harness_.CanUnloadNow(), model_.ObjectCount() > 0 ? 1 : 0);
 }
 
-HostOperations::Failure HostOperations::CleanUp(const uint8_t*) {
-  described_ = model_.IsCleanedUp() ? "MCDllCleanUp(), once more" : "MCDllCleanUp()";
+HostOperations::Failure HostOperations::CleanUp(const uint8_t* step) {
+  // Half the time the host gives back everything first, as the plain conversation does:
+  // the module then holds what start-up left it and no more.
+  const bool released = step && !model_.IsCleanedUp() && step[2] % 2 == 0;
+  if (released) {
+    if (auto failure = ReleaseAll()) return failure;
+    if (std::string books = model_.CheckBooks(); !books.empty())
+      return "the host released everything: " + books;
+  }
+  described_ = model_.IsCleanedUp() ? "MCDllCleanUp(), once more"
+               : released           ? "everything released, MCDllCleanUp()"
+                                    : "MCDllCleanUp()";
   const Answer<int32_t> answer = harness_.CleanUp();
   if (auto failure = Expect(described_, answer, kNoErr)) return failure;
   if (!model_.IsCleanedUp()) model_.CleanedUp();
@@ -578,15 +588,24 @@ HostOperations::Failure HostOperations::OfferChangeChannel(const uint8_t* step) 
   return std::nullopt;
 }
 
-std::optional<std::string> HostOperations::Finish() {
-  model_.BeginStep();
+HostOperations::Failure HostOperations::ReleaseAll() {
   while (!model_.Held().empty()) {
     const size_t last = model_.Held().size() - 1;
     const HeldReference held = model_.Held()[last];
     const bool aggregatedLast = model_.Object(held.object).outer && model_.HeldOn(held.object) == 1;
     if (auto failure = aggregatedLast ? DestroyAggregatedHeld(last) : ReleaseHeld(last))
-      return "at the end, " + *failure;
+      return failure;
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> HostOperations::Finish() {
+  model_.BeginStep();
+  if (auto failure = ReleaseAll()) return "at the end, " + *failure;
+  // With everything released and before its clean-up, the module holds what start-up
+  // left it and no more, as in the plain conversation.
+  if (std::string books = model_.CheckBooks(); !books.empty())
+    return "at the end, everything released: " + books;
   if (auto failure = CanUnloadNow(nullptr)) return "at the end, " + *failure;
   if (auto failure = CleanUp(nullptr)) return "at the end, " + *failure;
   if (std::string books = model_.CheckBooks(); !books.empty()) return "at the end: " + books;

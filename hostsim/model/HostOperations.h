@@ -62,7 +62,12 @@ class HostOperations {
   Failure ComponentOperation(const uint8_t* step);
   Failure LockServer(const uint8_t* step);
   Failure CanUnloadNow(const uint8_t* step);
+  // MCDllCleanUp; `step` may have the host give back every reference first. Null (at the
+  // end) cleans up only.
   Failure CleanUp(const uint8_t* step);
+  // Gives back every reference the host holds, the last of an aggregated component's
+  // through its outer object.
+  Failure ReleaseAll();
   Failure FailAllocation(const uint8_t* step);
   Failure OfferChangeChannel(const uint8_t* step);
 

@@ -110,4 +110,41 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
   }
 }
 
+// A random conversation ends with the books closed as the plain run closes them: once the
+// host has given back everything, before clean-up, the module holds no block but what
+// start-up left it. A block Activate takes and nothing frees, and a module-wide array left
+// to the unload (when memory no longer reaches the host), are each named there.
+TEST(AuthorPluginTest, ARandomConversationEndsWithTheBooksClosed) {
+  // A conversation that reaches both mistakes; the steps and counts are the drawing's.
+  const std::string kSeed = "4";
+  const struct {
+    const char* fault;
+    const char* leftBlock;
+  } kCases[] = {
+      {"LeaksInActivate", "block of 64 bytes allocated during host: I3DExModule::Activate"},
+      {"ModuleArrayAtUnload",
+       "block of 64 bytes allocated during host: IMCClassFactory::CreateInstance"},
+  };
+  ChildResult correct = mchost::RunChild(
+      MCHOST_PATH, {"--stress", "3000", "--seed", kSeed, AuthorPlugin("None")}, 300000);
+  EXPECT_EQ(correct.code, mchost::kExitPassed) << correct.lines.back();
+  for (const auto& c : kCases) {
+    ChildResult broken = mchost::RunChild(
+        MCHOST_PATH, {"--stress", "3000", "--seed", kSeed, AuthorPlugin(c.fault)}, 300000);
+    EXPECT_EQ(broken.code, mchost::kExitChecksFailed) << c.fault;
+    const std::vector<std::string> parts = {
+        "FAIL  stress.conversation.the-conversation-holds-against-the-model: step ",
+        "with nothing of the module alive, the module holds ",
+        std::string("; the first other: ") + c.leftBlock};
+    EXPECT_TRUE(std::any_of(broken.lines.begin(), broken.lines.end(),
+                            [&](const std::string& line) {
+                              return std::all_of(parts.begin(), parts.end(),
+                                                 [&](const std::string& part) {
+                                                   return line.find(part) != std::string::npos;
+                                                 });
+                            }))
+        << c.fault << ": no FAIL line that names the " << c.leftBlock;
+  }
+}
+
 }  // namespace

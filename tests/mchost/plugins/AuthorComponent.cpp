@@ -13,6 +13,7 @@
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "MCCore/PublicAPI/MCArray.h"
 #include "MCCore/PublicAPI/MCCountedPtrHelper.h"
+#include "MCCore/PublicAPI/MCMemory.h"
 #include "abi/Identifiers.h"
 #include "extension/PublicAPI/BasicModule.h"
 
@@ -20,17 +21,19 @@ namespace {
 
 enum class Fault {
   kNone,
-  kCloneKeepsCopy,      // Clone keeps its own reference to the copy it hands out
-  kKeepsLentObject,     // IsEqual, Import and DataChanged keep a reference to what they are lent
-  kReleasesLentObject,  // DataChanged releases the object it is lent
-  kParamBytes,          // GetParameter writes the size as a double, and not the count at all
-  kBufferTooSmall,      // GetParamsBufferSize leaves the mirror flag out
-  kBufferTooLarge,      // GetParamsBufferSize gives the size of the whole object
-  kBufferMissing,       // GetExtensionDataBuffer is the module base's, null
-  kDehydrateByteOrder,  // Hydrate takes the stored bytes back without turning them round
-  kActivateResets,      // Activate sets the parameters back to their defaults
-  kCloneForgetsData,    // Clone makes a copy with the default parameters
-  kCloneGivesItself,    // Clone hands out the original with one more reference
+  kCloneKeepsCopy,       // Clone keeps its own reference to the copy it hands out
+  kKeepsLentObject,      // IsEqual, Import and DataChanged keep a reference to what they are lent
+  kReleasesLentObject,   // DataChanged releases the object it is lent
+  kLeaksInActivate,      // Deactivate forgets the block Activate takes
+  kModuleArrayAtUnload,  // the last stamp leaves the stamps' shared array to the unload
+  kParamBytes,           // GetParameter writes the size as a double, and not the count at all
+  kBufferTooSmall,       // GetParamsBufferSize leaves the mirror flag out
+  kBufferTooLarge,       // GetParamsBufferSize gives the size of the whole object
+  kBufferMissing,        // GetExtensionDataBuffer is the module base's, null
+  kDehydrateByteOrder,   // Hydrate takes the stored bytes back without turning them round
+  kActivateResets,       // Activate sets the parameters back to their defaults
+  kCloneForgetsData,     // Clone makes a copy with the default parameters
+  kCloneGivesItself,     // Clone hands out the original with one more reference
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -76,9 +79,22 @@ void LookUpService(IMCUnknown* shell) {
   if (utilities) utilities->Release();
 }
 
+// The stamps alive in the module, and the marks they share: host memory while a stamp
+// lives, freed with the last one (the module is cleaned up before it is unloaded, and
+// memory freed after that no longer reaches the host).
+uint32_t gStamps = 0;
+TMCArray<uint32_t> gSharedMarks;
+
 class TStamp : public TBasicModule, public IStampInfo {
  public:
-  TStamp() { fMarks.SetElemSpace(8); }
+  TStamp() {
+    fMarks.SetElemSpace(8);
+    if (gStamps++ == 0) gSharedMarks.SetElemSpace(16);
+  }
+  ~TStamp() {
+    MCfree(fScratch);
+    if (--gStamps == 0 && kFault != Fault::kModuleArrayAtUnload) gSharedMarks.ArrayFree();
+  }
 
   MCErr QueryInterface(const MCGUID& iid, void** result) override {
     if (iid == IID_IStampInfo) return AnswerInterface<IStampInfo>(result, this);
@@ -192,13 +208,17 @@ class TStamp : public TBasicModule, public IStampInfo {
     fDehydrated = false;
     return kNoErr;
   }
+  // Active, the stamp has a scratch block of host memory for its tool.
   MCErr Activate() override {
     LookUpService(fShell);
     if (kFault == Fault::kActivateResets) fData = TStampData();
+    if (!fScratch) fScratch = MCmalloc(64);
     return kNoErr;
   }
   MCErr Deactivate() override {
     LookUpService(fShell);
+    if (kFault != Fault::kLeaksInActivate) MCfree(fScratch);
+    fScratch = nullptr;
     return kNoErr;
   }
   MCErr GetPreferredRoom(uint32_t& room) override {
@@ -227,6 +247,8 @@ class TStamp : public TBasicModule, public IStampInfo {
   IMCUnknown* fShell = nullptr;
   // Where the stamp was set down last; host memory, freed with the object.
   TMCArray<uint32_t> fMarks;
+  // While active: host memory, null otherwise.
+  void* fScratch = nullptr;
 };
 
 }  // namespace
