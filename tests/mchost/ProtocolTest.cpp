@@ -16,6 +16,7 @@ TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
                           Event::Check(true, awkward, "0x00000000", "x"),
                           Event::Check(false, "", "", ""),
                           Event::Check(false, "follows", "0", "1", awkward, awkward),
+                          Event::Check(true, "ids", "0", "0", "start-up", "", "mcdllinit-answers"),
                           Event::Note(awkward),
                           Event::Unbound("MCDllInit missing"),
                           Event::Done(),
@@ -33,6 +34,7 @@ TEST(ProtocolTest, EventsSurviveTheLineWithAwkwardText) {
     EXPECT_EQ(back->actual, event.actual);
     EXPECT_EQ(back->group, event.group);
     EXPECT_EQ(back->cause, event.cause);
+    EXPECT_EQ(back->id, event.id);
     EXPECT_EQ(back->text, event.text);
     EXPECT_EQ(back->module, event.module);
     EXPECT_EQ(back->offset, event.offset);

@@ -1,5 +1,5 @@
 // mchost: loads a plug-in of the host, drives its whole life as the host does and
-// checks the contract. See kUsage for the command line.
+// checks the contract. See Usage() for the command line.
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << kUsage;
+    std::cout << Usage();
     return kExitPassed;
   }
   if (options.version) {

@@ -1,30 +1,14 @@
 #include "tools/mchost/cli/CheckId.h"
 
-#include <cctype>
+#include "tools/mchost/catalog/Catalog.h"
 
 namespace mchost {
-namespace {
 
-std::string Words(std::string_view text) {
-  std::string words;
-  bool gap = false;
-  for (char c : text) {
-    unsigned char letter = static_cast<unsigned char>(c);
-    if (!std::isalnum(letter)) {
-      gap = !words.empty();
-      continue;
-    }
-    if (gap) words += '-';
-    gap = false;
-    words += static_cast<char>(std::tolower(letter));
-  }
-  return words;
-}
-
-}  // namespace
-
-std::string CheckId(std::string_view scenario, std::string_view group, std::string_view what) {
-  return std::string(scenario) + "." + Words(group) + "." + Words(what);
+std::string CheckId(std::string_view scenario, std::string_view group, std::string_view what,
+                    std::string_view declared) {
+  using catalog::Words;
+  return std::string(scenario) + "." + Words(group) + "." +
+         (declared.empty() ? Words(what) : std::string(declared));
 }
 
 bool GlobMatch(std::string_view pattern, std::string_view text) {

@@ -4,16 +4,19 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "hostsim/model/ComponentExpectations.h"
+#include "tools/mchost/catalog/Catalog.h"
 #include "tools/mchost/cli/CheckId.h"
 
 namespace mchost {
 
 const char* const kVersion = MCHOST_VERSION;
 
-const char* const kUsage = R"(usage: mchost [options] [PLUGIN]
+// The usage text, with the catalog's scenarios in the place of SCENARIOS.
+const char* const kUsageText = R"(usage: mchost [options] [PLUGIN]
 
 Loads a plug-in of the host, binds its four entry points and drives its whole life as
 the host does, checking the contract. A PLUGIN without a folder is looked up in the
@@ -27,11 +30,7 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
   --report FILE.html    also write the run as one self-contained HTML page: the
                         verdict, the failures and each scenario's conversation drawn
                         as a sequence diagram
-  --scenario NAME       run only this scenario (repeatable): load, conversation,
-                        multi-instance, cleanup-while-alive, host-freedoms,
-                        look-up-sweep, argument-domains, allocation-sweep,
-                        faulty-host (each
-                        faulty host, or one by its name, e.g. faulty-host:null-shell)
+  --scenario NAME       SCENARIOS
   --list                list the ids of the checks made on PLUGIN, "scenario.group.check"
   --only PATTERN        report only the checks whose id matches the glob PATTERN
                         (repeatable; * any run of characters, ? any one)
@@ -241,6 +240,32 @@ std::vector<std::string> RunArguments(const Options& options, uint64_t seed) {
   if (!options.htmlReport.empty()) add({"--report", options.htmlReport});
   add({options.plugin});
   return arguments;
+}
+
+std::string Usage() {
+  std::string text = "run only this scenario (repeatable):";
+  for (const catalog::ScenarioEntry& scenario : catalog::kScenarios) {
+    std::string name(scenario.name);
+    text += (&scenario == catalog::kScenarios ? " " : ", ") + name;
+    if (!scenario.members.empty())
+      text +=
+          " (each of its members, or one as " + name + ":" + std::string(scenario.members) + ")";
+  }
+  // Wrapped as the other options are, in the column after the option.
+  const std::string indent(24, ' ');
+  std::string wrapped, line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && indent.size() + line.size() + 1 + word.size() > 88) {
+      wrapped += line + "\n" + indent;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  wrapped += line;
+  std::string usage = kUsageText;
+  usage.replace(usage.find("SCENARIOS"), 9, wrapped);
+  return usage;
 }
 
 std::string ExpectationsBeside(const std::string& plugin) {

@@ -79,7 +79,8 @@ void ResolveExpectations(Options& options);
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,
                                         uint64_t seed);
 
-extern const char* const kUsage;
+// The usage text, as --help prints it; it names the scenarios of the catalog.
+std::string Usage();
 // mchost's version, as --version prints it and every report names it.
 extern const char* const kVersion;
 

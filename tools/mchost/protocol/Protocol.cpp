@@ -73,13 +73,14 @@ Event Event::Call(int depth, std::string object, std::string operation, std::str
 }
 
 Event Event::Check(bool ok, std::string what, std::string expected, std::string actual,
-                   std::string group, std::string cause) {
+                   std::string group, std::string cause, std::string id) {
   return {.kind = Kind::kCheck,
           .ok = ok,
           .what = std::move(what),
           .expected = std::move(expected),
           .actual = std::move(actual),
           .group = std::move(group),
+          .id = std::move(id),
           .cause = std::move(cause)};
 }
 
@@ -113,8 +114,8 @@ std::string Encode(const Event& event) {
       fields = {std::to_string(event.depth), event.object, event.operation, event.detail};
       break;
     case Event::Kind::kCheck:
-      fields = {event.ok ? "1" : "0", event.what,  event.expected,
-                event.actual,        event.group, event.cause};
+      fields = {event.ok ? "1" : "0", event.what,  event.expected, event.actual,
+                event.group,          event.cause, event.id};
       break;
     case Event::Kind::kNote:
     case Event::Kind::kUnbound:
@@ -149,8 +150,9 @@ std::optional<Event> Decode(const std::string& line) {
     }
     return Event::Call(depth, fields[3], fields[4], fields[5]);
   }
-  if (kind == "check" && has(6))
-    return Event::Check(fields[2] == "1", fields[3], fields[4], fields[5], fields[6], fields[7]);
+  if (kind == "check" && has(7))
+    return Event::Check(fields[2] == "1", fields[3], fields[4], fields[5], fields[6], fields[7],
+                        fields[8]);
   if (kind == "note" && has(1)) return Event::Note(fields[2]);
   if (kind == "unbound" && has(1)) return Event::Unbound(fields[2]);
   if (kind == "done" && has(0)) return Event::Done();

@@ -18,7 +18,7 @@ inline constexpr const char* kStaysWithHost = " stay with the host: ";
 struct Event {
   enum class Kind {
     kCall,     // a call crossing the interface: depth, object, operation, detail
-    kCheck,    // a contract check: ok, what, expected, actual, group, cause
+    kCheck,    // a contract check: ok, what, expected, actual, group, cause, id
     kNote,     // something worth reading that is not a check: text
     kUnbound,  // the plug-in could not be loaded or bound: text
     kDone,     // the scenario ran to its end
@@ -31,17 +31,20 @@ struct Event {
   std::string object{}, operation{}, detail{};  // kCall
   std::string what{}, expected{}, actual{};     // kCheck
   std::string group{};                          // kCheck: the scenario's part it belongs to
-  std::string id{};                             // kCheck: given by mchost, see CheckId
+  // kCheck: the check's id. The child sends the id the catalog declares for it, within
+  // its group ("mcdllinit-answers"; empty for a check not yet declared there), and mchost
+  // makes it whole ("conversation.start-up.mcdllinit-answers"), see CheckId.
+  std::string id{};
   // kCheck: of a failure that follows from an earlier one, that earlier check's `what`.
   std::string cause{};
-  std::string text{};                           // kNote, kUnbound, kAnswer
-  std::string module{};                         // kFrame: the module's path as loaded
-  uint64_t offset = 0;                          // kFrame: the address within the module
-  bool returnAddress = false;                   // kFrame: an address after a call
+  std::string text{};          // kNote, kUnbound, kAnswer
+  std::string module{};        // kFrame: the module's path as loaded
+  uint64_t offset = 0;         // kFrame: the address within the module
+  bool returnAddress = false;  // kFrame: an address after a call
 
   static Event Call(int depth, std::string object, std::string operation, std::string detail);
   static Event Check(bool ok, std::string what, std::string expected, std::string actual,
-                     std::string group = {}, std::string cause = {});
+                     std::string group = {}, std::string cause = {}, std::string id = {});
   // A failed check that counts as a fault of its own.
   bool Failed() const { return kind == Kind::kCheck && !ok && cause.empty(); }
   static Event Note(std::string text);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "hostsim/interface/ComponentIdentifiers.h"
+#include "tools/mchost/catalog/Catalog.h"
 #include "tools/mchost/cli/CheckId.h"
 
 namespace mchost {
@@ -87,7 +88,7 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
     unbound = unbound || event->kind == Event::Kind::kUnbound;
     if (event->kind == Event::Kind::kCall && event->depth == 0) lastHostCall = CallText(*event);
     if (event->kind == Event::Kind::kCheck)
-      event->id = CheckId(report.name, event->group, event->what);
+      event->id = CheckId(report.name, event->group, event->what, event->id);
     if (event->kind == Event::Kind::kFrame)
       report.stack.push_back({.module = event->module,
                               .offset = event->offset,
@@ -115,12 +116,14 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
           "called through its table during or after its destruction, and reached the "
           "runtime's handler of abstract operations, " +
           std::string(kAbstractCallHandler) + ")";
-    Event stop = hung ? Event::Check(false, "the plug-in answers every host call in time",
-                                     "an answer within " + std::to_string(timeoutMs) + " ms",
-                                     actual, "outcome")
-                      : Event::Check(false, "the plug-in runs the scenario without crashing",
-                                     "the scenario's end", actual, "outcome");
-    stop.id = CheckId(report.name, stop.group, stop.what);
+    Event stop = hung
+                     ? Event::Check(false, "the plug-in answers every host call in time",
+                                    "an answer within " + std::to_string(timeoutMs) + " ms", actual,
+                                    "outcome", "", catalog::CheckKey("answers-in-time").Id())
+                     : Event::Check(false, "the plug-in runs the scenario without crashing",
+                                    "the scenario's end", actual, "outcome", "",
+                                    catalog::CheckKey("no-crash").Id());
+    stop.id = CheckId(report.name, stop.group, stop.what, stop.id);
     report.events.push_back(std::move(stop));
   }
   return report;

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "hostsim/interface/ServiceTable.h"
+#include "tools/mchost/catalog/Catalog.h"
 #include "tools/mchost/scenarios/Scenario.h"
 #include "tools/mchost/session/Host.h"
 #include "tools/mchost/session/Reporter.h"
@@ -28,10 +32,10 @@ struct Entry {
 // The faulty hosts that every run plays, each in a child of its own: a throw at each
 // look-up of the guarded extension start-up, 3D utilities without a change channel, a
 // null shell and a refused memory service.
-std::vector<Entry> FaultyHosts() {
+std::vector<Entry> FaultyHosts(const std::string& family) {
   std::vector<Entry> entries;
-  auto add = [&entries](const std::string& name, const std::string& summary, Faults faults) {
-    entries.push_back({{"faulty-host:" + name, "the conversation with " + summary},
+  auto add = [&](const std::string& name, const std::string& summary, Faults faults) {
+    entries.push_back({{family + ":" + name, "the conversation with " + summary},
                        RunConversation,
                        std::move(faults)});
   };
@@ -48,37 +52,36 @@ std::vector<Entry> FaultyHosts() {
   return entries;
 }
 
+// What runs each scenario of the catalog, by its name.
+const struct {
+  std::string_view name;
+  void (*run)(Session&);
+} kRuns[] = {
+    {"load", RunLoad},
+    {"conversation", RunConversation},
+    {"multi-instance", RunMultiInstance},
+    {"cleanup-while-alive", RunCleanUpWhileAlive},
+    {"host-freedoms", RunHostFreedoms},
+    {"look-up-sweep", RunLookUpSweep},
+    {"argument-domains", RunArgumentDomains},
+    {"allocation-sweep", RunAllocationSweep},
+};
+
+// The scenarios of the catalog in its order, a family's by its members.
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = [] {
-    std::vector<Entry> all = {
-        {{"load", "load the plug-in and bind its four entry points"}, RunLoad},
-        {{"conversation", "the host's whole conversation with the module and one component"},
-         RunConversation},
-        {{"multi-instance",
-          "several factories and components alive at once, released in mixed order"},
-         RunMultiInstance},
-        {{"cleanup-while-alive", "clean-up while components live on, released afterwards"},
-         RunCleanUpWhileAlive},
-        {{"host-freedoms",
-          "a host that uses its freedoms: answers of its own, slots that hold references, "
-          "null slots, a memory service that refuses, an outer object and a responder of "
-          "their own"},
-         RunHostFreedoms},
-        {{"look-up-sweep",
-          "a throw at each look-up of start-up, each in a module loaded afresh, and the "
-          "clean-up after it"},
-         RunLookUpSweep},
-        {{"argument-domains",
-          "every entry point and operation with arguments from each parameter's domain: "
-          "identifiers known and unknown, slots empty, holding a reference or left out, with "
-          "and without an outer object and memory, lent host objects, boundary numbers"},
-         RunArgumentDomains},
-        {{"allocation-sweep",
-          "a failure of each allocation of start-up, creation, the component's life and "
-          "clean-up, each in a module loaded afresh, and what must follow it"},
-         RunAllocationSweep},
-    };
-    for (Entry& entry : FaultyHosts()) all.push_back(std::move(entry));
+    std::vector<Entry> all;
+    for (const catalog::ScenarioEntry& scenario : catalog::kScenarios) {
+      std::string name(scenario.name);
+      if (name == "faulty-host") {
+        for (Entry& entry : FaultyHosts(name)) all.push_back(std::move(entry));
+        continue;
+      }
+      auto run = std::find_if(std::begin(kRuns), std::end(kRuns),
+                              [&name](const auto& run) { return run.name == name; });
+      if (run == std::end(kRuns)) throw std::logic_error("no run for the scenario " + name);
+      all.push_back({{name, std::string(scenario.summary)}, run->run});
+    }
     return all;
   }();
   return entries;

@@ -17,18 +17,33 @@ std::string Readable(const std::string& detail) {
 
 }  // namespace
 
+void Reporter::Check(const catalog::CheckKey& key, bool ok, const std::string& what,
+                     const std::string& expected, const std::string& actual) {
+  Make(false, key.Id(), ok, what, expected, actual);
+}
+
+void Reporter::CheckFollowing(const catalog::CheckKey& key, bool ok, const std::string& what,
+                              const std::string& expected, const std::string& actual) {
+  Make(true, key.Id(), ok, what, expected, actual);
+}
+
 void Reporter::Check(bool ok, const std::string& what, const std::string& expected,
                      const std::string& actual) {
-  FlushCalls();
-  if (!ok && firstFailure_.empty()) firstFailure_ = what;
-  Write(Event::Check(ok, what, expected, actual, group_));
+  Make(false, "", ok, what, expected, actual);
 }
 
 void Reporter::CheckFollowing(bool ok, const std::string& what, const std::string& expected,
                               const std::string& actual) {
-  if (ok || firstFailure_.empty()) return Check(ok, what, expected, actual);
+  Make(true, "", ok, what, expected, actual);
+}
+
+void Reporter::Make(bool following, std::string id, bool ok, const std::string& what,
+                    const std::string& expected, const std::string& actual) {
   FlushCalls();
-  Write(Event::Check(ok, what, expected, actual, group_, firstFailure_));
+  bool consequence = following && !ok && !firstFailure_.empty();
+  if (!ok && firstFailure_.empty()) firstFailure_ = what;
+  Write(Event::Check(ok, what, expected, actual, group_, consequence ? firstFailure_ : "",
+                     std::move(id)));
 }
 
 void Reporter::Note(const std::string& text) {

@@ -7,20 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "tools/mchost/catalog/Catalog.h"
 #include "tools/mchost/protocol/Protocol.h"
 
 namespace mchost {
 
 class Reporter {
  public:
-  void Check(bool ok, const std::string& what, const std::string& expected,
-             const std::string& actual);
+  // The check `key` of the catalog (tools/mchost/catalog/Catalog.h), which names it;
+  // `what` says what it checked in this run, as the report shows it.
+  void Check(const catalog::CheckKey& key, bool ok, const std::string& what,
+             const std::string& expected, const std::string& actual);
   // A check of what follows from the scenario's earlier steps (memory, references and
   // objects given back): failing after another check failed, it is reported as a
   // consequence of the first failure, not as a fault of its own.
+  void CheckFollowing(const catalog::CheckKey& key, bool ok, const std::string& what,
+                      const std::string& expected, const std::string& actual);
+  // A check that the answer, as text, is the expected text.
+  void Compare(const catalog::CheckKey& key, const std::string& what, const std::string& expected,
+               const std::string& actual) {
+    Check(key, expected == actual, what, expected, actual);
+  }
+  // The same for a check that the catalog does not declare yet: mchost names it from its
+  // `what`, so that rewording it renames it. Each goes once its check is declared.
+  void Check(bool ok, const std::string& what, const std::string& expected,
+             const std::string& actual);
   void CheckFollowing(bool ok, const std::string& what, const std::string& expected,
                       const std::string& actual);
-  // A check that the answer, as text, is the expected text.
   void Compare(const std::string& what, const std::string& expected, const std::string& actual) {
     Check(expected == actual, what, expected, actual);
   }
@@ -45,6 +58,8 @@ class Reporter {
   static inline std::vector<std::string>* captured_ = nullptr;
 
   void Write(const Event& event);
+  void Make(bool following, std::string id, bool ok, const std::string& what,
+            const std::string& expected, const std::string& actual);
 
   size_t flushed_ = 0;
   std::string group_ = "main";

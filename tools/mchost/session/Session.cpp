@@ -72,21 +72,23 @@ bool Session::StartUp() {
   Answer<int32_t> init = host_.Init();
   switch (expect_.init) {
     case Expectations::Init::kSucceeds:
-      report().Check(!init.Threw() && init.value == 0, "MCDllInit answers", DescribeCode(0),
-                     CodeText(init));
+      report().Check("mcdllinit-answers", !init.Threw() && init.value == 0, "MCDllInit answers",
+                     DescribeCode(0), CodeText(init));
       break;
     case Expectations::Init::kReturnsOne:
-      report().Check(!init.Threw() && init.value == 1,
+      report().Check("mcdllinit-fails-start-up", !init.Threw() && init.value == 1,
                      "MCDllInit answers a failed extension start-up", DescribeCode(1),
                      CodeText(init));
       break;
     case Expectations::Init::kLetsHostExceptionThrough:
-      report().Check(init.Threw() && init.thrown->kind == CaughtException::Kind::kHost,
+      report().Check("mcdllinit-lets-host-exception-through",
+                     init.Threw() && init.thrown->kind == CaughtException::Kind::kHost,
                      "MCDllInit lets the host's exception from its first look-ups through",
                      "threw the host's own exception", CodeText(init));
       break;
   }
-  CheckCalls("start-up calls the host in the documented order", expect_.startUpCalls, mark);
+  CheckCalls("calls-in-order", "start-up calls the host in the documented order",
+             expect_.startUpCalls, mark);
 
   std::vector<std::string> wrong;
   for (hostsim::RecordingObject* service : host_.Shell().Services()) {
@@ -94,8 +96,9 @@ bool Session::StartUp() {
     if (held != (expect_.Holds(service->Name()) ? 1 : 0))
       wrong.push_back(service->Name() + " " + std::to_string(held));
   }
-  report().Check(wrong.empty(), "start-up holds one reference on each service it was given",
-                 "one each", wrong.empty() ? "one each" : Join(wrong));
+  report().Check("holds-each-service", wrong.empty(),
+                 "start-up holds one reference on each service it was given", "one each",
+                 wrong.empty() ? "one each" : Join(wrong));
   KeepLiveMemory(kStartUpBlocks);
   CheckCanUnload(0, "after start-up");
   return expect_.init == Expectations::Init::kSucceeds;
@@ -105,21 +108,25 @@ void Session::CleanUp() {
   report().Group("clean-up");
   size_t mark = host_.Mark();
   Answer<int32_t> answer = host_.CleanUp();
-  report().Compare("MCDllCleanUp answers", DescribeCode(0), CodeText(answer));
-  CheckCalls("clean-up releases the services in the documented order", expect_.cleanUpCalls, mark);
+  report().Compare("mcdllcleanup-answers", "MCDllCleanUp answers", DescribeCode(0),
+                   CodeText(answer));
+  CheckCalls("calls-in-order", "clean-up releases the services in the documented order",
+             expect_.cleanUpCalls, mark);
   memoryGone_ = true;
 
   std::vector<std::string> held;
   for (hostsim::RecordingObject* service : host_.Shell().Services())
     if (service->RefCount() != 1)
       held.push_back(service->Name() + " " + std::to_string(service->RefCount() - 1));
-  report().Check(held.empty(), "clean-up gives back every service reference", "none held",
-                 Join(held));
+  report().Check("services-given-back", held.empty(), "clean-up gives back every service reference",
+                 "none held", Join(held));
 
   mark = host_.Mark();
   answer = host_.CleanUp();
-  report().Compare("a second MCDllCleanUp answers", DescribeCode(0), CodeText(answer));
-  CheckCalls("a second MCDllCleanUp calls nothing in the host", {}, mark);
+  report().Compare("second-mcdllcleanup-answers", "a second MCDllCleanUp answers", DescribeCode(0),
+                   CodeText(answer));
+  CheckCalls("second-mcdllcleanup-calls-nothing", "a second MCDllCleanUp calls nothing in the host",
+             {}, mark);
 }
 
 void Session::KeepLiveMemory(const std::string& why) {
@@ -139,27 +146,35 @@ void Session::Finish() {
   report().Group("accounts");
   size_t mark = host_.Mark();
   host_.Unload();
-  CheckCalls("unloading calls nothing in the host", {}, mark);
+  CheckCalls("unloading-calls-nothing", "unloading calls nothing in the host", {}, mark);
 
   std::map<hostsim::MemoryService::Kind, std::vector<hostsim::MemoryService::Allocation>> leaked;
   for (const auto& [memory, allocation] : host_.Memory().Live())
     if (!kept_.count(memory)) leaked[allocation.kind].push_back(allocation);
-  for (auto [kind, what] :
-       {std::pair{hostsim::MemoryService::Kind::kBlock, "every memory block is freed"},
-        std::pair{hostsim::MemoryService::Kind::kObject, "all object memory is freed"}}) {
+  const struct {
+    hostsim::MemoryService::Kind kind;
+    catalog::CheckKey key;
+    const char* what;
+  } kinds[] = {
+      {hostsim::MemoryService::Kind::kBlock, "memory-blocks-freed", "every memory block is freed"},
+      {hostsim::MemoryService::Kind::kObject, "object-memory-freed", "all object memory is freed"},
+  };
+  for (const auto& [kind, key, what] : kinds) {
     auto found = leaked.find(kind);
-    report().CheckFollowing(found == leaked.end(), what, "none held",
+    report().CheckFollowing(key, found == leaked.end(), what, "none held",
                             found == leaked.end() ? "none held" : Leaks(found->second));
   }
 
   int channel = host_.Channel().RefCount() - 1;
-  report().CheckFollowing(channel == 0, "every change-channel reference is given back", "none held",
+  report().CheckFollowing("change-channel-given-back", channel == 0,
+                          "every change-channel reference is given back", "none held",
                           channel == 0 ? "none held"
                                        : std::to_string(channel) + " held, " +
                                              TakenDuring(host_.Channel().Unreturned()));
   // Each one that crossed was a failure where it crossed.
   if (host_.ForeignExceptions() == 0)
-    report().Check(true, "no exception of a type the host does not know reached the host", "none",
+    report().Check("no-foreign-exception", true,
+                   "no exception of a type the host does not know reached the host", "none",
                    "none");
 
   // What the host's objects noticed, by kind: the memory service's own findings each
@@ -173,16 +188,16 @@ void Session::Finish() {
      : violation.starts_with("use after free")  ? usesAfterFree
                                                 : others)
         .push_back(violation);
-  report().CheckFollowing(doubleFrees.empty(), "no memory is freed twice", "none",
+  report().CheckFollowing("no-double-free", doubleFrees.empty(), "no memory is freed twice", "none",
                           Join(doubleFrees));
-  report().Check(unknownFrees.empty(), "no memory is freed that the host did not give", "none",
-                 Join(unknownFrees));
-  report().Check(overruns.empty(), "no memory is written outside its block", "none",
+  report().Check("no-foreign-free", unknownFrees.empty(),
+                 "no memory is freed that the host did not give", "none", Join(unknownFrees));
+  report().Check("no-overrun", overruns.empty(), "no memory is written outside its block", "none",
                  Join(overruns));
-  report().CheckFollowing(usesAfterFree.empty(), "no memory is written after it is freed", "none",
-                          Join(usesAfterFree));
-  report().Check(others.empty(), "the host's objects saw no other contract violation", "none",
-                 Join(others));
+  report().CheckFollowing("no-write-after-free", usesAfterFree.empty(),
+                          "no memory is written after it is freed", "none", Join(usesAfterFree));
+  report().Check("no-other-violation", others.empty(),
+                 "the host's objects saw no other contract violation", "none", Join(others));
 }
 
 void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name) {
@@ -193,13 +208,14 @@ void* Session::GetFactory(const hostsim::Guid& classId, const std::string& name)
   const bool memory = expect_.Memory() && !memoryGone_ && !host_.AllocationFailedSince(allocations);
   if (!memory) {
     const hostsim::CreationRecord record = hostsim::PredictGetClassObject(false, true);
-    report().Check(record.Answers(answer.thrown, answer.value) && !factory,
+    report().Check({"factory-without-memory-{for}", name},
+                   record.Answers(answer.thrown, answer.value) && !factory,
                    "MCDllGetClassObject without host memory for the factory of " + name,
                    record.DescribeAnswer() + ", no factory", actual);
     return nullptr;
   }
   bool ok = !answer.Threw() && answer.value == 0 && factory;
-  report().Check(ok, "MCDllGetClassObject gives a factory for " + name,
+  report().Check({"factory-for-{for}", name}, ok, "MCDllGetClassObject gives a factory for " + name,
                  DescribeCode(0) + ", a factory", actual);
   return ok ? factory : nullptr;
 }
@@ -217,18 +233,21 @@ void* Session::Create(void* factory, void* outer, const std::string& name) {
   if (!memory) {
     const hostsim::CreationRecord record =
         hostsim::PredictCreateInstance(true, false, true, std::nullopt);
-    report().Check(record.Answers(answer.thrown, answer.value) && !object,
+    report().Check({"create-without-memory-{for}", name},
+                   record.Answers(answer.thrown, answer.value) && !object,
                    "CreateInstance without host memory for " + name,
                    record.DescribeAnswer() + ", no object", actual);
     return nullptr;
   }
   bool ok = !answer.Threw() && answer.value == 0 && object;
-  report().Check(ok, "CreateInstance makes " + name, DescribeCode(0) + ", an object", actual);
+  report().Check({"create-{for}", name}, ok, "CreateInstance makes " + name,
+                 DescribeCode(0) + ", an object", actual);
   if (!ok) return nullptr;
   if (!outer) {
     uint32_t count = References(object);
-    report().Check(count == 1, "CreateInstance gives the host the only reference to " + name,
-                   "1 reference", std::to_string(count) + " references");
+    report().Check({"create-gives-only-reference-{for}", name}, count == 1,
+                   "CreateInstance gives the host the only reference to " + name, "1 reference",
+                   std::to_string(count) + " references");
   }
   return object;
 }
@@ -254,10 +273,11 @@ Answer<uint32_t> Session::Release(void* object, const std::string& what) {
 void Session::CheckCanUnload(int32_t expected, const std::string& when, Following following) {
   std::string actual = NumberText(host_.CanUnloadNow());
   bool ok = actual == std::to_string(expected);
+  catalog::CheckKey key{"mcdllcanunloadnow-{when}", when};
   if (following == kFollows)
-    report().CheckFollowing(ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
+    report().CheckFollowing(key, ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
   else
-    report().Check(ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
+    report().Check(key, ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
 }
 
 void Session::CheckCount(const std::string& what, uint32_t expected,
@@ -273,22 +293,33 @@ void Session::ReleaseGiven(const HeldObject& held) {
   if (void* given = held.Replacement()) ReleaseUnexpected(given);
 }
 
+void Session::CheckCalls(const catalog::CheckKey& key, const std::string& what,
+                         const std::vector<std::string>& expected, size_t mark,
+                         const std::function<bool(const std::string&)>& counts) {
+  CallsCompared compared = CompareCalls(expected, mark, counts);
+  report().Check(key, compared.ok, what, compared.expected, compared.actual);
+}
+
 void Session::CheckCalls(const std::string& what, const std::vector<std::string>& expected,
                          size_t mark, const std::function<bool(const std::string&)>& counts) {
+  CallsCompared compared = CompareCalls(expected, mark, counts);
+  report().Check(compared.ok, what, compared.expected, compared.actual);
+}
+
+Session::CallsCompared Session::CompareCalls(
+    const std::vector<std::string>& expected, size_t mark,
+    const std::function<bool(const std::string&)>& counts) {
   std::vector<std::string> actual = host_.CallsSince(mark);
   if (counts) std::erase_if(actual, [&counts](const std::string& call) { return !counts(call); });
-  if (actual == expected) {
-    report().Check(
-        true, what, "",
-        expected.empty() ? "no call" : std::to_string(expected.size()) + " calls in order");
-    return;
-  }
+  if (actual == expected)
+    return {true, "",
+            expected.empty() ? "no call" : std::to_string(expected.size()) + " calls in order"};
   size_t i = 0;
   while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
   auto at = [i](const std::vector<std::string>& calls) {
     return "call " + std::to_string(i + 1) + ": " + (i < calls.size() ? calls[i] : "none");
   };
-  report().Check(false, what, at(expected), at(actual));
+  return {false, at(expected), at(actual)};
 }
 
 }  // namespace mchost

@@ -74,6 +74,10 @@ class Session {
   // Checks that the calls since `mark` are `expected`, in order; on a difference the
   // report shows the first one. With `counts`, only the calls it selects are compared:
   // the others are the component's own business.
+  void CheckCalls(const catalog::CheckKey& key, const std::string& what,
+                  const std::vector<std::string>& expected, size_t mark,
+                  const std::function<bool(const std::string&)>& counts = {});
+  // The same for a check that the catalog does not declare yet (see Reporter::Check).
   void CheckCalls(const std::string& what, const std::vector<std::string>& expected, size_t mark,
                   const std::function<bool(const std::string&)>& counts = {});
 
@@ -95,6 +99,14 @@ class Session {
   }
 
  private:
+  // Whether the calls since `mark` are `expected` (see CheckCalls), with the expected and
+  // actual text of the check.
+  struct CallsCompared {
+    bool ok;
+    std::string expected, actual;
+  };
+  CallsCompared CompareCalls(const std::vector<std::string>& expected, size_t mark,
+                             const std::function<bool(const std::string&)>& counts);
   Host& host_;
   Expectations expect_;
   hostsim::Guid classId_;

@@ -1,0 +1,148 @@
+// The catalog of mchost's scenarios and checks: each is declared here once, with a short
+// id chosen when it is written. The id names it in every report, in --only and --skip,
+// in JUnit and in CI history, and it stays when the check's message is reworded.
+//
+// A check's full id is "scenario.group.check": the scenario it ran in, the group of the
+// scenario's steps it was made in (Reporter::Group), and the id declared in kChecks.
+//
+// To add a check, add one line to kChecks (and its row to the README's table of checks):
+//     {"mcdllinit-answers", "MCDllInit answers 0 (no error)"},
+// and make it by that id: report.Check("mcdllinit-answers", ok, what, expected, actual).
+// An id the catalog does not declare does not compile.
+//
+// A family of checks, one for each member of a set whose names are stable (a service, an
+// operation, an identifier), is declared by a pattern with the member's place in braces:
+//     {"mcdllcanunloadnow-{when}", "MCDllCanUnloadNow answers what the moment asks"},
+// and made with the member's name: report.Check({"mcdllcanunloadnow-{when}", "after
+// start-up"}, ...), whose id is "mcdllcanunloadnow-after-start-up" (the member's name in
+// lowercase words joined by hyphens). Never make a member's name from the message.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mchost::catalog {
+
+struct ScenarioEntry {
+  std::string_view name;
+  std::string_view summary;
+  // For a family of scenarios, what its members are: each member runs as "name:member"
+  // ("faulty-host:null-shell"), and the family's name selects them all.
+  std::string_view members = {};
+};
+
+// In the order they run; "load" comes first, and a plug-in that cannot be bound stops
+// the run there.
+inline constexpr ScenarioEntry kScenarios[] = {
+    {"load", "load the plug-in and bind its four entry points"},
+    {"conversation", "the host's whole conversation with the module and one component"},
+    {"multi-instance", "several factories and components alive at once, released in mixed order"},
+    {"cleanup-while-alive", "clean-up while components live on, released afterwards"},
+    {"host-freedoms",
+     "a host that uses its freedoms: answers of its own, slots that hold references, null "
+     "slots, a memory service that refuses, an outer object and a responder of their own"},
+    {"look-up-sweep",
+     "a throw at each look-up of start-up, each in a module loaded afresh, and the clean-up "
+     "after it"},
+    {"argument-domains",
+     "every entry point and operation with arguments from each parameter's domain: "
+     "identifiers known and unknown, slots empty, holding a reference or left out, with and "
+     "without an outer object and memory, lent host objects, boundary numbers"},
+    {"allocation-sweep",
+     "a failure of each allocation of start-up, creation, the component's life and clean-up, "
+     "each in a module loaded afresh, and what must follow it"},
+    {"faulty-host", "the conversation with a faulty host", "FAULT"},
+};
+
+struct CheckEntry {
+  // The id, or for a family its pattern: the id with "{member}" in the member's place.
+  std::string_view id;
+  // What the check holds the plug-in to, in a line.
+  std::string_view holds;
+};
+
+inline constexpr CheckEntry kChecks[] = {
+    // How the scenario's child ended, judged by mchost.
+    {"no-crash", "the plug-in runs the scenario to its end without crashing"},
+    {"answers-in-time", "the plug-in answers every host call within the watchdog's time"},
+    // The steps every scenario shares: start-up, clean-up and the host's accounts.
+    {"mcdllcanunloadnow-{when}", "MCDllCanUnloadNow answers what the moment asks"},
+    {"mcdllinit-answers", "MCDllInit answers 0 (no error) to a host that serves it"},
+    {"mcdllinit-fails-start-up", "MCDllInit answers 1 when the extension cannot start"},
+    {"mcdllinit-lets-host-exception-through",
+     "MCDllInit lets the host's exception from its first look-ups through"},
+    {"calls-in-order", "the module calls the host as documented, in order"},
+    {"holds-each-service", "start-up holds one reference on each service it was given"},
+    {"mcdllcleanup-answers", "MCDllCleanUp answers 0 (no error)"},
+    {"services-given-back", "clean-up gives back every service reference"},
+    {"second-mcdllcleanup-answers", "a second MCDllCleanUp answers 0 (no error)"},
+    {"second-mcdllcleanup-calls-nothing", "a second MCDllCleanUp calls nothing in the host"},
+    {"unloading-calls-nothing", "unloading calls nothing in the host"},
+    {"memory-blocks-freed", "every memory block is freed"},
+    {"object-memory-freed", "all object memory is freed"},
+    {"change-channel-given-back", "every change-channel reference is given back"},
+    {"no-foreign-exception", "no exception of a type the host does not know reaches it"},
+    {"no-double-free", "no memory is freed twice"},
+    {"no-foreign-free", "no memory is freed that the host did not give"},
+    {"no-overrun", "no memory is written outside its block"},
+    {"no-write-after-free", "no memory is written after it is freed"},
+    {"no-other-violation", "the host's objects see no other contract violation"},
+    // Factories and components, for the class or object the member names.
+    {"factory-for-{for}", "MCDllGetClassObject gives a factory"},
+    {"factory-without-memory-{for}",
+     "MCDllGetClassObject without host memory raises the null-object error, no factory"},
+    {"create-{for}", "CreateInstance makes the component"},
+    {"create-without-memory-{for}",
+     "CreateInstance without host memory answers it cannot create, no object"},
+    {"create-gives-only-reference-{for}",
+     "CreateInstance gives the host the only reference to the component"},
+};
+
+namespace detail {
+
+constexpr bool IsFamily(std::string_view id) {
+  return id.find('{') != std::string_view::npos;
+}
+
+// The catalog's entry of `id`; not a constant expression (so a compile error where it is
+// asked at compile time) when the catalog declares no such check, or declares a family
+// where a single check is asked for, or the other way round.
+consteval const CheckEntry* Declared(std::string_view id, bool family) {
+  for (const CheckEntry& entry : kChecks)
+    if (entry.id == id) {
+      if (IsFamily(id) != family) throw "a family's pattern and a single check's id mixed up";
+      return &entry;
+    }
+  throw "no check of the catalog has this id";
+}
+
+}  // namespace detail
+
+// A family of checks of the catalog, by its pattern.
+struct Family {
+  consteval Family(const char* pattern) : entry(detail::Declared(pattern, true)) {}
+  const CheckEntry* entry;
+};
+
+// A check of the catalog as a scenario makes it: a single check by its id, or a family's
+// member by the family's pattern and the member's name. The member's name is read when
+// the check is made, so it only needs to live as long as the call that makes it.
+class CheckKey {
+ public:
+  consteval CheckKey(const char* id) : entry_(detail::Declared(id, false)) {}
+  CheckKey(Family family, std::string_view member) : entry_(family.entry), member_(member) {}
+
+  // The id within the check's group: "mcdllinit-answers", "factory-for-ifaceobject".
+  std::string Id() const;
+  const CheckEntry& Entry() const { return *entry_; }
+
+ private:
+  const CheckEntry* entry_;
+  std::string_view member_{};
+};
+
+// Text in lowercase words joined by hyphens: "IExDataExchanger::Clone" gives
+// "iexdataexchanger-clone".
+std::string Words(std::string_view text);
+
+}  // namespace mchost::catalog
