@@ -154,9 +154,7 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     {"broken_NullDropSlot", 3, " during host: IMFExResponder::GetToolDropCandidate(no slot)",
      nullptr, "host-freedoms"},
     // A number from the parameter's domain that a well-behaved host never passes.
-    {"broken_NegativeToolBar", 1,
-     "FAIL  I3DExModule::IsToolBarActive with every argument of its domains: expected tool bar: "
-     "-1: 0x00000001, actual tool bar: -1: 0x00000000 (no error)",
+    {"broken_NegativeToolBar", 3, " during host: I3DExModule::IsToolBarActive(tool bar: -1)",
      nullptr, "argument-domains"},
     // A failure of one allocation among many, on a way out that forgets the one before.
     {"broken_ErrorPathLeak", 1,

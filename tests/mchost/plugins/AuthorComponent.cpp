@@ -226,6 +226,8 @@ class TStamp : public TBasicModule, public IStampInfo {
     return kNoErr;
   }
   uint32_t GetPrefsBufferSize() const override { return 0; }
+  // The stamp's tool bars are numbered from 0; a number below that names none.
+  MCErr IsToolBarActive(int toolBar) override { return toolBar >= 0 ? 1 : 0; }
 
   // IChangeListener: what changed may be another stamp, whose data it would take.
   void DataChanged(IChangeChannel*, uint32_t, IMCUnknown* changed) override {

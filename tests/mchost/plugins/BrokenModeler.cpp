@@ -144,8 +144,11 @@ class TBrokenModeler : public TModeler {
   }
 
   MCErr IsToolBarActive(int toolBar) override {
-    // Takes a tool-bar number below zero for "no tool bar", which the default never asks.
-    if (kFault == Fault::kNegativeToolBar && toolBar < 0) return kNoErr;
+    // Looks a tool bar up by its number without a bound: below zero there is none.
+    if (kFault == Fault::kNegativeToolBar && toolBar < 0) {
+      const volatile MCErr* noToolBar = nullptr;
+      return *noToolBar;
+    }
     return TModeler::IsToolBarActive(toolBar);
   }
 

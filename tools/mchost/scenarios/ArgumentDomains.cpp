@@ -2,9 +2,10 @@
 // domain (hostsim/ArgumentDomains): identifiers the module knows and some it does not,
 // result slots empty, holding a reference of the host's, or left out where the contract
 // allows, with and without an outer object and memory, host objects lent for the call,
-// numbers at their boundaries. The creation model and the component's expectations say
-// what each call must give; each operation is one check over all its rows, and a failing
-// check shows the first row that broke.
+// numbers at their boundaries. The creation model says what each creation must give, and
+// the component's operations are held to the contract (their answers may depend on their
+// arguments); each operation is one check over all its rows, and a failing check shows
+// the first row that broke.
 #include "hostsim/model/ArgumentDomains.h"
 
 #include <memory>
@@ -237,8 +238,14 @@ void OperationDomains(Session& session, void* object) {
     for (const std::vector<size_t>& row : hostsim::ArgumentRows(signature)) {
       const hostsim::Outcome outcome =
           hostsim::CallWithArguments(session.host().Harness(), face, signature, row);
-      const hostsim::Judgement judgement =
-          hostsim::JudgeWithArguments(outcome, session.ExpectedAnswer(signature.name));
+      // The expectations record the answer to the conversation's arguments only, and an
+      // author's operation may answer by its arguments: each row is held to the contract,
+      // and a throw is taken only from an operation the expectations say throws.
+      const hostsim::ExpectedAnswer* recorded = session.ExpectedAnswer(signature.name);
+      const bool recordedThrow =
+          recorded && recorded->kind == hostsim::ExpectedAnswer::Kind::kThrows;
+      const hostsim::Judgement judgement = hostsim::JudgeWithArguments(
+          outcome, recordedThrow && outcome.thrown ? recorded : nullptr);
       check.Add(hostsim::DescribeRow(signature, row), judgement.want, judgement.actual);
     }
     check.Report(session, std::string(signature.name) + " with every argument of its domains");
