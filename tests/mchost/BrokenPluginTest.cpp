@@ -232,7 +232,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
       // Gives the outer object a Release it never owed when the outer object refused.
       {"broken_OuterRelease", 1, "the outer object saw 0 AddRef and 1 Release, expected none"},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
-      // The last step names the call that crashed.
+      // The first verdict and the last step name the call that crashed.
       {"broken_Crash", 3, "during I3DExModule::GetPrefsBufferSize",
        ": the plug-in never answered I3DExModule::GetPrefsBufferSize"},
   };
@@ -250,8 +250,11 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
                                              "against-the-model: step "
                                            : "FAIL  stress.conversation.the-plug-in-runs-the-"
                                              "conversation-to-its-end: ";
+    // The first verdict of a crash names its call already (a failed check's shrunk
+    // conversation may fail another check of the same fault).
     EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(), [&](const std::string& line) {
-      return line.starts_with(failed);
+      return line.starts_with(failed) &&
+             (c.exit != mchost::kExitCrashed || line.find(c.failure) != std::string::npos);
     })) << c.plugin;
     for (const std::string& line : result.lines) {
       if (line.starts_with("shrunk to ")) steps = std::stoul(line.substr(10));

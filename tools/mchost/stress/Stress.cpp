@@ -54,11 +54,12 @@ std::vector<uint8_t> Read(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// How a describing child names each host call as it begins.
+// How a child names each host call as it begins.
 constexpr const char* kCalling = "calling ";
 
-// What a child does with the conversation it is given.
-enum class Replay { kCheck, kShrink, kDescribe };
+// What a child does with the conversation it is given. Every child describes each step
+// as it ends and each host call as it begins, so that a crash or a hang names its call.
+enum class Replay { kCheck, kShrink };
 
 // A conversation held in a child process.
 struct ChildConversation {
@@ -66,8 +67,9 @@ struct ChildConversation {
   End end = End::kCrashed;
   size_t step = 0;                 // the failing step, when it failed
   bool shrunk = false;             // whether the child shrank the failing conversation
-  std::string failure;             // what failed, or how the child ended
-  std::vector<std::string> lines;  // what the child printed
+  std::string failure;             // what failed, or how the child ended (and in which call)
+  std::vector<std::string> steps;  // how the child described each step that ended
+  std::string call;                // the host call that began last, in a step that did not end
 };
 
 class ConversationChildren {
@@ -90,7 +92,7 @@ class ConversationChildren {
     Write(file_, bytes);
     std::vector<std::string> arguments{"--stress-replay", file_.string()};
     if (replay == Replay::kShrink) arguments.push_back("--stress-shrink");
-    if (replay == Replay::kDescribe) arguments.push_back("--trace");
+    arguments.push_back("--trace");
     if (!options_.classId.empty()) arguments.insert(arguments.end(), {"--class", options_.classId});
     if (!options_.expectFile.empty())
       arguments.insert(arguments.end(), {"--expect", options_.expectFile});
@@ -102,7 +104,13 @@ class ConversationChildren {
                                (replay == Replay::kShrink ? 600000u : 0u);
     const ChildResult child = RunChild(SelfPath(), arguments, timeoutMs);
     ChildConversation outcome;
-    outcome.lines = child.lines;
+    for (const std::string& line : child.lines)
+      if (line.starts_with("step ")) {
+        outcome.steps.push_back(line);
+        outcome.call.clear();
+      } else if (line.starts_with(kCalling)) {
+        outcome.call = line.substr(std::string_view(kCalling).size());
+      }
     // The child's verdict comes first; a child that shrinks goes on and ends with
     // "shrunk", unless a shorter conversation crashes or hangs it meanwhile.
     const auto verdict = std::find_if(
@@ -122,6 +130,7 @@ class ConversationChildren {
       outcome.end = child.end == ChildResult::End::kTimedOut ? ChildConversation::End::kHung
                                                              : ChildConversation::End::kCrashed;
       outcome.failure = child.Describe(timeoutMs);
+      if (!outcome.call.empty()) outcome.failure += " during " + outcome.call;
     }
     return outcome;
   }
@@ -200,27 +209,17 @@ int RunStress(const Options& options) {
         });
   }
 
-  const ChildConversation shrunk = children.Run(bytes, Replay::kDescribe);
+  const ChildConversation shrunk = children.Run(bytes, Replay::kCheck);
   std::cout << "shrunk to " << hostsim::StepCount(bytes) << " steps; the host did:\n";
-  size_t described = 0;
-  std::string lastCall;  // the host call that began last, in the step that did not end
-  for (const std::string& line : shrunk.lines)
-    if (line.starts_with("step ")) {
-      std::cout << "  " << line << "\n";
-      ++described;
-      lastCall.clear();
-    } else if (line.starts_with(kCalling)) {
-      lastCall = line.substr(std::string_view(kCalling).size());
-    }
+  for (const std::string& step : shrunk.steps) std::cout << "  " << step << "\n";
   const bool stopped =
       shrunk.end == ChildConversation::End::kCrashed || shrunk.end == ChildConversation::End::kHung;
   if (stopped)
-    std::cout << "  step " << described << ": "
-              << (lastCall.empty() ? "the plug-in never answered"
-                                   : "the plug-in never answered " + lastCall)
+    std::cout << "  step " << shrunk.steps.size() << ": "
+              << (shrunk.call.empty() ? "the plug-in never answered"
+                                      : "the plug-in never answered " + shrunk.call)
               << "\n";
-  std::string failure = shrunk.end == first.end ? shrunk.failure : first.failure;
-  if (stopped && shrunk.end == first.end && !lastCall.empty()) failure += " during " + lastCall;
+  const std::string& failure = shrunk.end == first.end ? shrunk.failure : first.failure;
   std::cout << "and it fails with: " << failure << "\n"
             << "repeat with: mchost --stress " << options.stress << " --seed " << seed
             << (options.classId.empty() ? "" : " --class " + options.classId)
