@@ -22,4 +22,10 @@ std::string IdentifierName(const Guid& id) {
   return ToText(id);
 }
 
+std::optional<Guid> ComponentInterfaceNamed(const std::string& name) {
+  for (const Guid* id : kAskableInterfaces)
+    if (IdentifierName(*id) == name) return *id;
+  return std::nullopt;
+}
+
 }  // namespace hostsim

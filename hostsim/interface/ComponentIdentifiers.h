@@ -2,6 +2,7 @@
 // module's creatable class and the interfaces that the host asks its objects for.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "hostsim/interface/RawObject.h"
@@ -20,6 +21,14 @@ inline const Guid kIID_IChangeListener = FromText("9AB72E24-D94F-11D1-A0D5-00AA0
 inline const Guid kCLSID_Modeler = FromText("18C73002-9988-11CF-8B99-0020AF114785");
 
 }  // namespace component_identifiers
+
+// The interfaces a host may ask a component for.
+inline const Guid* const kAskableInterfaces[] = {
+    &kIID_IMCUnknown,  &kIID_IMCClassFactory, &kIID_IExDataExchanger, &kIID_IMFExResponder,
+    &kIID_I3DExModule, &kIID_IMFResponder,    &kIID_IChangeListener};
+// The interface of those named `name` as IdentifierName names it ("IID_I3DExModule"),
+// or none.
+std::optional<Guid> ComponentInterfaceNamed(const std::string& name);
 
 // The name of a known identifier ("IID_IExDataExchanger", "IShUtilities" for a host
 // service), or its text.

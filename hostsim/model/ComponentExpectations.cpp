@@ -12,6 +12,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/interface/ResultCodes.h"
 
 namespace hostsim {
@@ -140,6 +141,18 @@ class Reader {
     return *id;
   }
 
+  // An identifier named in "interfaces" without its value: one of the interfaces a host
+  // asks a component for, or an identifier written as its value.
+  void KnownIdentifier(const std::string& name, const std::string& at) const {
+    if (ComponentInterfaceNamed(name) || ParseIdentifier(name)) return;
+    std::string known;
+    for (const Guid* id : kAskableInterfaces)
+      known += (known.empty() ? "" : ", ") + IdentifierName(*id);
+    Fail(at, "unknown identifier " + name + ": expected one the host knows (" + known +
+                 "), an identifier's value, or one of the component's own with its value, "
+                 "{\"id\": \"XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX\", \"answered\": true}");
+  }
+
   // A result code: a framework name, "0x..." or a number, of 32 bits (signed or not).
   int32_t Code(const Json& value, const std::string& at) const {
     if (value.is_number_integer()) {
@@ -237,13 +250,20 @@ class Reader {
         for (const auto& [name, answered] : value.items()) {
           const std::string here = key + "/" + name;
           if (answered.is_boolean()) {
+            KnownIdentifier(name, here);
             expectations.interfaces[name] = answered.get<bool>();
             continue;
           }
           // An identifier of the component's own: {"id": "XXXXXXXX-...", "answered": true}.
           if (!answered.is_object())
             Fail(here, "expected true, false, or {\"id\": IDENTIFIER, \"answered\": true}");
-          expectations.identifiers[name] = Identifier(Member(answered, "id", here), here + "/id");
+          const Guid id = Identifier(Member(answered, "id", here), here + "/id");
+          // A name the host knows stands for the host's value.
+          const std::optional<Guid> known = ComponentInterfaceNamed(name);
+          if (known && *known != id)
+            Fail(here + "/id", name + " is the host's " + ToText(*known) +
+                                   ": give an identifier of the component's own a name of its own");
+          expectations.identifiers[name] = id;
           const Json& flag = Member(answered, "answered", here);
           if (!flag.is_boolean()) Fail(here + "/answered", "expected true or false");
           expectations.interfaces[name] = flag.get<bool>();

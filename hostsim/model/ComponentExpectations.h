@@ -19,7 +19,8 @@
 //
 // Result codes are written by the framework's names or as numbers ("0x80014001" or
 // decimal). Operations, identifiers and out-parameters that the file does not name are
-// not checked.
+// not checked. An identifier named without its value is one the host knows (those of
+// kAskableInterfaces) or written as its value; any other name is refused.
 #pragma once
 
 #include <cstdint>

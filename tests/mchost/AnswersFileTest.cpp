@@ -78,6 +78,17 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
       {"{\"interfaces\": {\"IID_IStampInfo\": {\"id\": \"7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4EXX\", "
        "\"answered\": true}}}",
        ": at interfaces/IID_IStampInfo/id: expected an identifier"},
+      // An identifier by a name that is neither the host's nor declared with its value in
+      // the file (a mistyped one among them); a name of the host's with another value.
+      {"{\"interfaces\": {\"IID_IStampInfo\": true}}",
+       ": at interfaces/IID_IStampInfo: unknown identifier IID_IStampInfo: expected one the "
+       "host knows (IID_IMCUnknown, "},
+      {"{\"interfaces\": {\"IID_I3DExModule\": true, \"IID_IMFExResponer\": false}}",
+       ": at interfaces/IID_IMFExResponer: unknown identifier"},
+      {"{\"interfaces\": {\"IID_I3DExModule\": {\"id\": "
+       "\"7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E60\", \"answered\": true}}}",
+       ": at interfaces/IID_I3DExModule/id: IID_I3DExModule is the host's "
+       "45BFB0A0-BA0F-11CF-9909-00400522BFCC"},
       // A number beyond a double is refused where it stands, not thrown as the parser's own.
       {"{\n  \"class\": 1E99999}", ":2:12: a number too large: 1E99999"},
       {"{\"answers\": {}}",
@@ -90,6 +101,12 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
   for (const auto& c : kCases)
     EXPECT_TRUE(ErrorOf(c.text).starts_with(c.message)) << ErrorOf(c.text);
   EXPECT_EQ(ErrorOf("{}"), "no error");
+  // Names the host knows, an identifier's value as its name, and one of the component's
+  // own with its value.
+  EXPECT_EQ(ErrorOf("{\"interfaces\": {\"IID_IChangeListener\": false, \"IID_IMCClassFactory\": "
+                    "false, \"7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E61\": true, \"IID_IStampInfo\": "
+                    "{\"id\": \"7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E60\", \"answered\": true}}}"),
+            "no error");
   // The ends of each range are taken.
   EXPECT_EQ(ErrorOf("{\"operations\": {\"X::Y\": {\"value\": -9223372036854775808},"
                     "\"X::Z\": {\"result\": 4294967295}, \"X::W\": {\"result\": \"-2147483648\"},"
