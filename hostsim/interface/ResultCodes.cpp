@@ -38,6 +38,7 @@ std::string DescribeCode(int32_t code) {
   std::snprintf(text, sizeof text, "0x%08X", static_cast<uint32_t>(code));
   if (code == kNoErr) return std::string(text) + " (no error)";
   std::optional<std::string> name = ResultCodeName(code);
+  if (code == kErrPureVirtualCall) *name += std::string(": ") + kAbstractCallMeaning;
   return name ? std::string(text) + " (" + *name + ")" : text;
 }
 

@@ -35,6 +35,11 @@ inline constexpr int32_t kHostOddSuccess = 0x00000003;
 
 }  // namespace result_codes
 
+// What it means for a component that a call reached the runtime's handler of abstract
+// operations (the DLL's raises kErrPureVirtualCall, libstdc++'s ends the process): the
+// host called an operation of it through its table during or after its destruction.
+inline constexpr const char* kAbstractCallMeaning = "the component was used after it was destroyed";
+
 // The framework's name of one of the module's answers above ("kErrNoInterface"), or
 // null for any other code.
 std::optional<std::string> ResultCodeName(int32_t code);
@@ -42,7 +47,8 @@ std::optional<std::string> ResultCodeName(int32_t code);
 std::optional<int32_t> ResultCodeNamed(const std::string& name);
 
 // A code as the host reads it: "0x80014002 (kErrNoInterface)", "0x00000000 (no error)",
-// "0x00000001".
+// "0x00000001", "0x80010003 (kErrPureVirtualCall: the component was used after it was
+// destroyed)".
 std::string DescribeCode(int32_t code);
 // A reference count as Release answers it: decimal, and 0xFFFFFFFF by its meaning.
 std::string DescribeCount(uint32_t count);

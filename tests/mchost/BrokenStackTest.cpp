@@ -71,4 +71,51 @@ TEST(BrokenStackTest, ACrashAndAHangShowThePluginsFunctionsAndLines) {
   }
 }
 
+// A component released from its own Destroy is gone while the host still holds it. Once
+// the host's memory service has gone (clean-up while it lives), the host's Release reaches
+// what the component's destruction left in its table: the runtime's handler of abstract
+// operations (libstdc++'s ends the process with a message; the DLL's throws
+// kErrPureVirtualCall). mchost names the fault either way. The runtime's message is shown
+// under the scenario; the same message and stack of a second run are named, and the end
+// counts them.
+TEST(BrokenStackTest, AComponentReleasedFromItsOwnDestroyIsNamedAndItsOutputPrintedOnce) {
+  const std::string plugin =
+      std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ReleaseInDestroy" + MC_PLUGIN_SUFFIX;
+  mchost::ChildResult result = mchost::RunChild(
+      MCHOST_PATH,
+      {"--timeout-ms", "60000", "--repeat", "2", "--scenario", "cleanup-while-alive", plugin},
+      300000);
+  const std::string run1 = "\\[cleanup-while-alive run 1\\]";
+  std::vector<std::string> lines = {
+#if defined(_WIN32)
+    "^  FAIL  the last Release of the component after clean-up: expected 0, actual threw "
+    "TMCException 0x80010003 \\(kErrPureVirtualCall: the component was used after it was "
+    "destroyed\\)$",
+#elif defined(__SANITIZE_ADDRESS__)
+    // The sanitizer stops the plug-in at the read of the freed object, with its report.
+    "^  stderr  ==[0-9]+==ERROR: AddressSanitizer: heap-use-after-free",
+    "^  stderr  the same [0-9]+ lines as in " + run1 + "$",
+    "^  the standard error of " + run1 + " \\([0-9]+ lines\\), printed in 2 scenarios",
+#else
+    "^  FAIL  the plug-in runs the scenario without crashing: .* during host: Release\\(the "
+    "component\\): the component was used after it was destroyed",
+    "^  stderr  pure virtual method called$",
+    "^  stderr  the same 2 lines as in " + run1 + "$",
+    "^        the same stack as in " + run1 + "$",
+    "^  the standard error of " + run1 + " \\(2 lines\\), printed in 2 scenarios: " +
+        "cleanup-while-alive run 1, cleanup-while-alive run 2$",
+    "^  the stack of " + run1 + ", printed in 2 scenarios",
+#endif
+  };
+  for (const std::string& pattern : lines) {
+    const std::regex expected(pattern);
+    EXPECT_EQ(
+        std::count_if(result.lines.begin(), result.lines.end(),
+                      [&](const std::string& line) { return std::regex_search(line, expected); }),
+        pattern.find("FAIL") == std::string::npos ? 1 : 2)
+        << "lines like: " << pattern << "\n"
+        << Output(result);
+  }
+}
+
 }  // namespace

@@ -22,6 +22,22 @@ TEST(ChildProcessTest, CollectsOutputLinesAndExitStatus) {
   EXPECT_EQ(result.Describe(0), "exit status 3");
 }
 
+// Standard error is collected apart, both read as they come: a child that fills one pipe
+// (far beyond a pipe's buffer) while mchost waits on the other goes on.
+TEST(ChildProcessTest, CollectsStandardErrorApart) {
+  ChildResult result = Shell(
+      "echo out; echo 'pure virtual method called' >&2; "
+      "i=0; while [ $i -lt 20000 ]; do echo \"error line $i\"; i=$((i+1)); done >&2; "
+      "printf 'last error' >&2; echo end",
+      60000);
+  EXPECT_EQ(result.end, ChildResult::End::kExited);
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"out", "end"}));
+  ASSERT_EQ(result.errors.size(), 20002u);
+  EXPECT_EQ(result.errors.front(), "pure virtual method called");
+  EXPECT_EQ(result.errors[20000], "error line 19999");
+  EXPECT_EQ(result.errors.back(), "last error");
+}
+
 TEST(ChildProcessTest, ReportsTheSignalThatEndedTheChild) {
   ChildResult result = Shell("echo before; kill -SEGV $$");
   EXPECT_EQ(result.end, ChildResult::End::kSignalled);

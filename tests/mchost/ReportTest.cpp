@@ -8,6 +8,8 @@
 
 #include "tools/mchost/child/ChildProcess.h"
 #include "tools/mchost/protocol/Protocol.h"
+#include "tools/mchost/reports/HtmlReport.h"
+#include "tools/mchost/reports/JunitReport.h"
 #include "tools/mchost/reports/Report.h"
 
 namespace {
@@ -85,7 +87,8 @@ TEST(ReportTest, ACallOfAnAbstractOperationIsAComponentUsedAfterItsDestruction) 
 }
 #endif
 
-// The stack of a crash that an earlier scenario printed already is named, not repeated.
+// The stack of a crash that an earlier scenario printed already is named, not repeated,
+// and the end says in how many scenarios it came.
 TEST(ReportTest, AStackIsPrintedOnce) {
   Options options;
   Report report(options, {}, false);
@@ -100,6 +103,66 @@ TEST(ReportTest, AStackIsPrintedOnce) {
   EXPECT_EQ(second.find("#0 "), std::string::npos) << second;
   EXPECT_NE(second.find("        the same stack as in [first]\n"), std::string::npos) << second;
   EXPECT_NE(report.Text(report.Scenarios()[2]).find("#0 "), std::string::npos);
+  EXPECT_NE(report.Repeats(true).find("  the stack of [first], printed in 2 scenarios: first, "
+                                      "second\n"),
+            std::string::npos)
+      << report.Repeats(true);
+}
+
+// What a child wrote on standard error is shown under its scenario. The same message
+// again, with only its numbers changed (a process id, an address), is named, not printed
+// again, and the end says in how many scenarios it came; another message is printed.
+TEST(ReportTest, AMessageOnStandardErrorIsShownUnderItsScenarioAndPrintedOnce) {
+  Options options;
+  Report report(options, {}, false);
+  const struct {
+    const char* name;
+    std::vector<std::string> errors;
+  } kScenarios[] = {
+      {"first", {"==101==ERROR: use after free at 0x7f00aa", "    #0 0x55aa in Release"}},
+      {"second", {"==202==ERROR: use after free at 0x7f00bb", "    #0 0x55bb in Release"}},
+      {"third", {"==303==ERROR: double free at 0x7f00cc", "    #0 0x55cc in Release"}},
+      {"fourth", {}},
+      {"fifth", {"==505==ERROR: use after free at 0x7f00dd", "    #0 0x55dd in Release"}},
+  };
+  for (const auto& scenario : kScenarios) {
+    ChildResult child = Child(ChildResult::End::kExited, 0, {kPass, Event::Done()});
+    child.errors = scenario.errors;
+    report.Add(ScenarioReport::FromChild(scenario.name, 1, 0, child, 50));
+  }
+  const std::string first = report.Text(report.Scenarios()[0]);
+  EXPECT_NE(first.find("  stderr  ==101==ERROR: use after free at 0x7f00aa\n"
+                       "  stderr      #0 0x55aa in Release\n"),
+            std::string::npos)
+      << first;
+  for (size_t repeated : {1u, 4u}) {
+    const std::string text = report.Text(report.Scenarios()[repeated]);
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_NE(text.find("  stderr  the same 2 lines as in [first]\n"), std::string::npos) << text;
+  }
+  EXPECT_NE(report.Text(report.Scenarios()[2]).find("  stderr  ==303==ERROR: double free"),
+            std::string::npos);
+  EXPECT_EQ(report.Text(report.Scenarios()[3]).find("stderr"), std::string::npos);
+  EXPECT_EQ(report.Repeats(true),
+            "\nPrinted once above, the same in several scenarios:\n"
+            "  the standard error of [first] (2 lines), printed in 3 scenarios: first, second, "
+            "fifth\n");
+  // With the scenarios' texts not printed (--quiet), each message once in full.
+  const std::string quiet = report.Repeats(false);
+  EXPECT_NE(quiet.find("  standard error in 3 scenarios: first, second, fifth\n"
+                       "  stderr  ==101==ERROR: use after free at 0x7f00aa\n"),
+            std::string::npos)
+      << quiet;
+  EXPECT_NE(quiet.find("  standard error in [third]\n  stderr  ==303==ERROR"), std::string::npos)
+      << quiet;
+  // Machine-readable reports and the page carry every line of each scenario.
+  EXPECT_NE(report.Json().find("\"stderr\":[\"==505==ERROR: use after free at 0x7f00dd\","),
+            std::string::npos);
+  EXPECT_NE(mchost::JunitXml(report).find("<system-err>==505==ERROR: use after free at "
+                                          "0x7f00dd\n    #0 0x55dd in Release\n</system-err>"),
+            std::string::npos);
+  EXPECT_NE(mchost::HtmlPage(report).find("<pre class=\"stderr\">==303==ERROR: double free"),
+            std::string::npos);
 }
 
 TEST(ReportTest, TheMostSevereOutcomeDecidesTheExitStatus) {

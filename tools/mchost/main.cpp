@@ -170,7 +170,8 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
     return bound ? kExitPassed : kExitNotBound;
   }
   if (text)
-    std::cout << report.FailureBlock() << "\n" << report.Verdict() << "\n";
+    std::cout << report.Repeats(progress) << report.FailureBlock() << "\n"
+              << report.Verdict() << "\n";
   else if (options.format == Format::kJson)
     std::cout << report.Json() << "\n";
   else

@@ -41,6 +41,7 @@ enum class Fault {
   kSafeLookUpCaught,
   kNegativeToolBar,
   kErrorPathLeak,
+  kReleaseInDestroy,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -153,6 +154,13 @@ class TBrokenModeler : public TModeler {
   }
 
   MCErr Destroy() override {
+    if constexpr (kFault == Fault::kReleaseInDestroy) {
+      // Gives up a reference it never took, the host's: the component is gone while the
+      // host still holds it, and the host's next call reaches what its destruction left.
+      const MCErr rc = TModeler::Destroy();
+      Release();
+      return rc;
+    }
     if constexpr (kFault == Fault::kUncheckedDestroy) {
       // Takes an Initialize that was called for one that succeeded: without a change
       // channel from the host there is none to unregister from.

@@ -23,29 +23,55 @@ using Clock = std::chrono::steady_clock;
 
 enum class Read { kEnd, kDeadline, kData };
 
-// Reads `fd` into whole lines until it ends (kEnd) or `deadline` passes: kData when
-// something was read by then, kDeadline when nothing was.
-Read ReadLines(int fd, Clock::time_point deadline, ChildResult& result, std::string& pending) {
-  bool read = false;
-  while (true) {
-    pollfd watch{fd, POLLIN, 0};
-    int ready = poll(&watch, 1, static_cast<int>(MillisecondsLeft(deadline)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return read ? Read::kData : Read::kDeadline;
-    char buffer[4096];
-    ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return Read::kEnd;
-    read = true;
+// One of the child's outputs: the read end of its pipe (-1 once it ended), the lines it
+// fills, and the part of a line read so far.
+struct Output {
+  int fd;
+  std::vector<std::string>& lines;
+  std::string pending{};
+
+  void Take(const char* data, ssize_t count) {
     for (ssize_t i = 0; i < count; ++i) {
-      if (buffer[i] != '\n') {
-        pending += buffer[i];
+      if (data[i] != '\n') {
+        pending += data[i];
         continue;
       }
-      result.lines.push_back(pending);
+      lines.push_back(pending);
       pending.clear();
     }
   }
+  void Close() {
+    close(fd);
+    fd = -1;
+    if (!pending.empty()) lines.push_back(pending);
+    pending.clear();
+  }
+};
+
+// Reads both outputs into whole lines until both end (kEnd) or `deadline` passes: kData
+// when something was read by then, kDeadline when nothing was. Each is read as it comes,
+// so that a child that fills one pipe never waits on mchost reading the other.
+Read ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
+  bool read = false;
+  while (outputs[0].fd >= 0 || outputs[1].fd >= 0) {
+    pollfd watch[2] = {{outputs[0].fd, POLLIN, 0}, {outputs[1].fd, POLLIN, 0}};
+    int ready = poll(watch, 2, static_cast<int>(MillisecondsLeft(deadline)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return read ? Read::kData : Read::kDeadline;
+    for (int i = 0; i < 2; ++i) {
+      if (watch[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t count = ::read(outputs[i].fd, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        outputs[i].Close();
+        continue;
+      }
+      read = true;
+      outputs[i].Take(buffer, count);
+    }
+  }
+  return Read::kEnd;
 }
 
 void Store(ChildResult& result, int status) {
@@ -64,15 +90,23 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
                      unsigned timeoutMs) {
   ChildResult result;
   int channel[2];
+  int errorChannel[2];
   if (pipe(channel) != 0) {
     result.code = errno;
+    return result;
+  }
+  if (pipe(errorChannel) != 0) {
+    result.code = errno;
+    close(channel[0]);
+    close(channel[1]);
     return result;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, channel[0]);
-  posix_spawn_file_actions_addclose(&actions, channel[1]);
+  posix_spawn_file_actions_adddup2(&actions, errorChannel[1], STDERR_FILENO);
+  for (int fd : {channel[0], channel[1], errorChannel[0], errorChannel[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -81,24 +115,24 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(channel[1]);
+  close(errorChannel[1]);
+  Output outputs[2] = {{channel[0], result.lines}, {errorChannel[0], result.errors}};
   if (spawned != 0) {
-    close(channel[0]);
+    for (Output& output : outputs) output.Close();
     result.code = spawned;
     return result;
   }
 
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::string pending;
-  bool hung = ReadLines(channel[0], deadline, result, pending) != Read::kEnd;
+  bool hung = ReadLines(outputs, deadline) != Read::kEnd;
   if (hung) {
     // A child that does not answer in time is asked for its stack, which it writes at once.
     RequestStack(static_cast<unsigned long>(pid));
-    ReadStackAnswer([&](Clock::time_point until) {
-      return ReadLines(channel[0], until, result, pending) == Read::kData;
-    });
+    ReadStackAnswer(
+        [&](Clock::time_point until) { return ReadLines(outputs, until) == Read::kData; });
   }
-  close(channel[0]);
-  if (!pending.empty()) result.lines.push_back(pending);
+  for (Output& output : outputs)
+    if (output.fd >= 0) output.Close();
 
   // The output has ended; the child gets what is left of its time to exit.
   int status = 0;

@@ -1,5 +1,6 @@
-// Runs a program as a child process under a watchdog and collects its standard output,
-// so that a plug-in that crashes or hangs in a scenario is reported, not fatal.
+// Runs a program as a child process under a watchdog and collects its standard output
+// and standard error, so that a plug-in that crashes or hangs in a scenario is reported,
+// not fatal, with what it and its runtime wrote.
 #pragma once
 
 #include <chrono>
@@ -15,13 +16,16 @@ struct ChildResult {
   End end = End::kNotStarted;
   int code = 0;                    // the exit status, or the signal that ended the child
   std::vector<std::string> lines;  // its standard output, line by line
+  // Its standard error, line by line: what the plug-in, its C++ runtime ("pure virtual
+  // method called") or a sanitizer wrote there.
+  std::vector<std::string> errors;
 
   // "exit status 1", "signal 11 (Segmentation fault)", "no answer within 500 ms".
   std::string Describe(unsigned timeoutMs) const;
 };
 
-// Starts `program` with `arguments`, reads its standard output until it ends, and kills
-// it when it has not ended after `timeoutMs`. Standard error is passed through.
+// Starts `program` with `arguments`, reads its standard output and standard error until
+// both end, and kills it when it has not ended after `timeoutMs`.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      unsigned timeoutMs);
 

@@ -30,38 +30,63 @@ std::string Quote(const std::string& argument) {
   return quoted + "\"";
 }
 
-void Collect(ChildResult& result, std::string& pending, const char* data, DWORD count) {
-  for (DWORD i = 0; i < count; ++i) {
-    if (data[i] == '\n') {
-      if (!pending.empty() && pending.back() == '\r') pending.pop_back();
-      result.lines.push_back(pending);
-      pending.clear();
-    } else {
-      pending += data[i];
+// One of the child's outputs: the read end of its pipe (null once it ended), the lines
+// it fills, and the part of a line read so far.
+struct Output {
+  HANDLE pipe;
+  std::vector<std::string>& lines;
+  std::string pending{};
+
+  void Take(const char* data, DWORD count) {
+    for (DWORD i = 0; i < count; ++i) {
+      if (data[i] == '\n') {
+        if (!pending.empty() && pending.back() == '\r') pending.pop_back();
+        lines.push_back(pending);
+        pending.clear();
+      } else {
+        pending += data[i];
+      }
     }
   }
-}
+  void Close() {
+    CloseHandle(pipe);
+    pipe = nullptr;
+    if (!pending.empty()) lines.push_back(pending);
+    pending.clear();
+  }
+};
 
 enum class Read { kEnd, kDeadline, kData };
 
-// Reads `pipe` into whole lines until it ends (kEnd) or `deadline` passes: kData when
-// something was read by then, kDeadline when nothing was. An anonymous pipe has no
-// waiting with a timeout: it is looked at until it breaks.
-Read ReadLines(HANDLE pipe, Clock::time_point deadline, ChildResult& result, std::string& pending) {
+// Reads both outputs into whole lines until both end (kEnd) or `deadline` passes: kData
+// when something was read by then, kDeadline when nothing was. An anonymous pipe has no
+// waiting with a timeout: each is looked at until it breaks, so that a child that fills
+// one never waits on mchost reading the other.
+Read ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
   bool read = false;
   while (MillisecondsLeft(deadline) > 0) {
-    DWORD available = 0;
-    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
-      return Read::kEnd;  // the child closed it
-    if (available == 0) {
-      Sleep(1);
-      continue;
+    bool open = false, waiting = true;
+    for (Output& output : outputs) {
+      if (!output.pipe) continue;
+      DWORD available = 0;
+      if (!PeekNamedPipe(output.pipe, nullptr, 0, nullptr, &available, nullptr)) {
+        output.Close();  // the child closed it
+        continue;
+      }
+      open = true;
+      if (available == 0) continue;
+      char buffer[4096];
+      DWORD count = 0;
+      if (!ReadFile(output.pipe, buffer, sizeof buffer, &count, nullptr) || count == 0) {
+        output.Close();
+        continue;
+      }
+      output.Take(buffer, count);
+      read = true;
+      waiting = false;
     }
-    char buffer[4096];
-    DWORD count = 0;
-    if (!ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) || count == 0) return Read::kEnd;
-    Collect(result, pending, buffer, count);
-    read = true;
+    if (!open) return Read::kEnd;
+    if (waiting) Sleep(1);
   }
   return read ? Read::kData : Read::kDeadline;
 }
@@ -74,42 +99,52 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
+  HANDLE errorReadEnd = nullptr;
+  HANDLE errorWriteEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
     result.code = static_cast<int>(GetLastError());
     return result;
   }
+  if (!CreatePipe(&errorReadEnd, &errorWriteEnd, &inherit, 0)) {
+    result.code = static_cast<int>(GetLastError());
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+    return result;
+  }
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(errorReadEnd, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = writeEnd;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = errorWriteEnd;
   std::string commandLine = Quote(program);
   for (const std::string& argument : arguments) commandLine += " " + Quote(argument);
   PROCESS_INFORMATION process{};
   BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                                 nullptr, nullptr, &startup, &process);
+  const DWORD startError = GetLastError();
   CloseHandle(writeEnd);
+  CloseHandle(errorWriteEnd);
+  Output outputs[2] = {{readEnd, result.lines}, {errorReadEnd, result.errors}};
   if (!started) {
-    result.code = static_cast<int>(GetLastError());
-    CloseHandle(readEnd);
+    result.code = static_cast<int>(startError);
+    for (Output& output : outputs) output.Close();
     return result;
   }
   CloseHandle(process.hThread);
 
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::string pending;
-  bool hung = ReadLines(readEnd, deadline, result, pending) != Read::kEnd;
+  bool hung = ReadLines(outputs, deadline) != Read::kEnd;
   if (hung) {
     // A child that does not answer in time is asked for its stack, which it writes at once.
     RequestStack(process.dwProcessId);
-    ReadStackAnswer([&](Clock::time_point until) {
-      return ReadLines(readEnd, until, result, pending) == Read::kData;
-    });
+    ReadStackAnswer(
+        [&](Clock::time_point until) { return ReadLines(outputs, until) == Read::kData; });
   }
-  CloseHandle(readEnd);
-  if (!pending.empty()) result.lines.push_back(pending);
+  for (Output& output : outputs)
+    if (output.pipe) output.Close();
 
   if (hung || WaitForSingleObject(process.hProcess, MillisecondsLeft(deadline)) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);

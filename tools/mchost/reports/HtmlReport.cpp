@@ -18,6 +18,7 @@ p.warning { background: #fff8c5; border-left: 3px solid #bf8700; padding: 0.4em 
 code, pre { font: 12px ui-monospace, monospace; }
 #failures li { margin: 0.3em 0; } #failures .failure { color: #cf222e; }
 pre.stack { background: #fff8f8; border-left: 3px solid #cf222e; padding: 0.4em 0.8em; }
+pre.stderr { background: #fff8c5; border-left: 3px solid #bf8700; padding: 0.4em 0.8em; }
 .outcome { font-size: 70%; color: #656d76; font-weight: normal; }
 .diagram { overflow: auto; max-height: 85vh; border: 1px solid #d0d7de; margin-bottom: 2em; }
 .sequence { width: max-content; }
@@ -69,6 +70,14 @@ std::string Stack(const ScenarioReport& scenario) {
   return "<pre class=\"stack\">" + Escaped(text) + "</pre>\n";
 }
 
+// What the scenario's child wrote on its standard error.
+std::string ErrorOutput(const ScenarioReport& scenario) {
+  if (scenario.errorOutput.empty()) return {};
+  std::string text;
+  for (const std::string& line : scenario.errorOutput) text += line + "\n";
+  return "<p>Standard error:</p>\n<pre class=\"stderr\">" + Escaped(text) + "</pre>\n";
+}
+
 std::string Head(const Report& report) {
   const RunHead& head = report.Head();
   auto row = [](const char* name, const std::string& value) {
@@ -116,7 +125,7 @@ std::string HtmlPage(const Report& report) {
     sections += "<section class=\"scenario\" id=\"" + prefix + "\">\n<h2>" + Escaped(title) +
                 " <span class=\"outcome\">" + OutcomeName(scenario.outcome) + ", " +
                 std::to_string(checks) + " checks, " + std::to_string(failed) +
-                " failed</span></h2>\n<div class=\"diagram\">\n" +
+                " failed</span></h2>\n" + ErrorOutput(scenario) + "<div class=\"diagram\">\n" +
                 SequenceDiagram(scenario, prefix) + "</div>\n</section>\n";
   }
   std::string list;

@@ -65,12 +65,16 @@ std::string JunitXml(const Report& report) {
       cases += TestCase(scenario, event, outcome);
     }
     if (!out.empty()) cases += "    <system-out>" + MarkupEscaped(out) + "</system-out>\n";
+    std::string errorOutput;
+    for (const std::string& line : scenario.errorOutput) errorOutput += line + "\n";
+    if (!errorOutput.empty())
+      cases += "    <system-err>" + MarkupEscaped(errorOutput) + "</system-err>\n";
     suites += "  <testsuite" + Attribute("name", report.Title(scenario)) +
               Attribute("tests", std::to_string(suiteTests)) +
               Attribute("failures", std::to_string(suiteFailures)) +
-              Attribute("errors", std::to_string(suiteErrors)) + Attribute("skipped", std::to_string(suiteSkipped)) +
-              Attribute("time", "0") + ">\n" + Properties(report.Head(), scenario) + cases +
-              "  </testsuite>\n";
+              Attribute("errors", std::to_string(suiteErrors)) +
+              Attribute("skipped", std::to_string(suiteSkipped)) + Attribute("time", "0") + ">\n" +
+              Properties(report.Head(), scenario) + cases + "  </testsuite>\n";
     tests += suiteTests;
     failures += suiteFailures;
     errors += suiteErrors;

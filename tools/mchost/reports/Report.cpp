@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/interface/ResultCodes.h"
 #include "tools/mchost/catalog/Catalog.h"
 #include "tools/mchost/cli/CheckId.h"
+#include "tools/mchost/reports/RepeatedOutput.h"
 
 namespace mchost {
 
@@ -67,6 +69,18 @@ std::string StackText(const std::vector<StackFrame>& stack) {
   return text;
 }
 
+// "1 line", "2 lines".
+std::string Lines(size_t count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+// The frames of a stack, one line each, as RepeatedOutput compares them.
+std::vector<std::string> StackLines(const std::vector<StackFrame>& stack) {
+  std::vector<std::string> lines;
+  for (const StackFrame& frame : stack) lines.push_back(DescribeFrame(frame));
+  return lines;
+}
+
 // The C++ runtime's function behind every table slot of an abstract operation.
 constexpr const char* kAbstractCallHandler = "__cxa_pure_virtual";
 
@@ -78,6 +92,7 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
   report.name = std::move(name);
   report.run = run;
   report.seed = seed;
+  report.errorOutput = child.errors;
   bool done = false;
   bool unbound = false;
   std::string lastHostCall;
@@ -111,11 +126,10 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
     if (std::any_of(report.stack.begin(), report.stack.end(), [](const StackFrame& frame) {
           return frame.function.starts_with(kAbstractCallHandler);
         }))
-      actual +=
-          ": the component was used after it was destroyed (an operation of it was "
-          "called through its table during or after its destruction, and reached the "
-          "runtime's handler of abstract operations, " +
-          std::string(kAbstractCallHandler) + ")";
+      actual += std::string(": ") + hostsim::kAbstractCallMeaning +
+                " (an operation of it was called through its table during or after its "
+                "destruction, and reached the runtime's handler of abstract operations, " +
+                kAbstractCallHandler + ")";
     Event stop = hung
                      ? Event::Check(false, "the plug-in answers every host call in time",
                                     "an answer within " + std::to_string(timeoutMs) + " ms", actual,
@@ -228,14 +242,66 @@ std::string Report::Text(const ScenarioReport& scenario) const {
         break;
     }
   }
-  // A stack printed for an earlier scenario already is named, not printed again.
-  std::string stack = StackText(scenario.stack);
-  for (const ScenarioReport& earlier : scenarios_) {
-    if (&earlier == &scenario) break;
-    if (!stack.empty() && StackText(earlier.stack) == stack)
-      return text + "        the same stack as in [" + Title(earlier) + "]\n";
+  // The scenarios up to this one, by the kinds of their standard error and stacks.
+  RepeatedOutput errors(RepeatedOutput::Compare::kButNumbers);
+  RepeatedOutput stacks(RepeatedOutput::Compare::kExactly);
+  size_t index = 0;
+  while (index < scenarios_.size() && &scenarios_[index] != &scenario) {
+    errors.Add(scenarios_[index].errorOutput, index);
+    stacks.Add(StackLines(scenarios_[index].stack), index);
+    ++index;
   }
-  return text + stack;
+  const size_t errorKind = errors.Add(scenario.errorOutput, index);
+  if (errorKind < errors.Kinds().size() && errors.Kinds()[errorKind].sources.front() != index) {
+    text += "  " + Paint("33", "stderr") + "  the same " + Lines(scenario.errorOutput.size()) +
+            " as in [" + Title(scenarios_[errors.Kinds()[errorKind].sources.front()]) + "]\n";
+  } else {
+    for (const std::string& line : scenario.errorOutput)
+      text += "  " + Paint("33", "stderr") + "  " + line + "\n";
+  }
+  const size_t stackKind = stacks.Add(StackLines(scenario.stack), index);
+  if (stackKind < stacks.Kinds().size() && stacks.Kinds()[stackKind].sources.front() != index)
+    return text + "        the same stack as in [" +
+           Title(scenarios_[stacks.Kinds()[stackKind].sources.front()]) + "]\n";
+  return text + StackText(scenario.stack);
+}
+
+std::string Report::Repeats(bool printedAbove) const {
+  RepeatedOutput errors(RepeatedOutput::Compare::kButNumbers);
+  RepeatedOutput stacks(RepeatedOutput::Compare::kExactly);
+  for (size_t s = 0; s < scenarios_.size(); ++s) {
+    errors.Add(scenarios_[s].errorOutput, s);
+    stacks.Add(StackLines(scenarios_[s].stack), s);
+  }
+  // "in 5 scenarios: conversation, load, ..."
+  auto where = [this](const RepeatedOutput::Kind& kind) {
+    std::string names;
+    for (size_t source : kind.sources)
+      names += (names.empty() ? "" : ", ") + Title(scenarios_[source]);
+    return "in " + std::to_string(kind.sources.size()) + " scenarios: " + names;
+  };
+  std::string text;
+  for (const RepeatedOutput::Kind& kind : errors.Kinds()) {
+    if (!printedAbove) {
+      text += "  standard error " +
+              (kind.sources.size() > 1 ? where(kind)
+                                       : "in [" + Title(scenarios_[kind.sources.front()]) + "]") +
+              "\n";
+      for (const std::string& line : kind.lines)
+        text += "  " + Paint("33", "stderr") + "  " + line + "\n";
+    } else if (kind.sources.size() > 1) {
+      text += "  the standard error of [" + Title(scenarios_[kind.sources.front()]) + "] (" +
+              Lines(kind.lines.size()) + "), printed " + where(kind) + "\n";
+    }
+  }
+  if (printedAbove)
+    for (const RepeatedOutput::Kind& kind : stacks.Kinds())
+      if (kind.sources.size() > 1)
+        text += "  the stack of [" + Title(scenarios_[kind.sources.front()]) + "], printed " +
+                where(kind) + "\n";
+  if (text.empty()) return {};
+  return printedAbove ? "\nPrinted once above, the same in several scenarios:\n" + text
+                      : "\nWhat the scenarios wrote on standard error:\n" + text;
 }
 
 std::string Report::Title(const ScenarioReport& scenario) const {
@@ -309,6 +375,12 @@ std::string Report::Json() const {
             ",\"outcome\":" + JsonString(OutcomeName(scenario.outcome)) + ",\"checks\":[" + checks +
             "],\"notes\":[" + notes + "]";
     if (!scenario.stack.empty()) json += ",\"stack\":" + StackJson(scenario.stack);
+    if (!scenario.errorOutput.empty()) {
+      std::string lines;
+      for (const std::string& line : scenario.errorOutput)
+        lines += (lines.empty() ? "" : ",") + JsonString(line);
+      json += ",\"stderr\":[" + lines + "]";
+    }
     if (options_.trace) json += ",\"trace\":[" + calls + "]";
     json += "}";
   }

@@ -32,6 +32,9 @@ struct ScenarioReport {
   Outcome outcome = Outcome::kCompleted;
   std::vector<Event> events;      // in the order the child reported them
   std::vector<StackFrame> stack;  // where a crashed or hung child stopped, innermost first
+  // What the child wrote on its standard error, line by line: the plug-in's own messages,
+  // its C++ runtime's, a sanitizer's report.
+  std::vector<std::string> errorOutput;
 
   // The scenario as its child process reported it; a child that ended without
   // reporting its end crashed, and the report says during which host call and, from the
@@ -67,7 +70,13 @@ class Report {
   // no expectations file was found, so the answers are noted, not checked, and the class
   // validated may not be the author's. Empty when there is nothing to say.
   std::string Warnings() const;
+  // A scenario's checks, notes, standard error and stack; standard error or a stack that
+  // an earlier scenario printed already is named, not printed again.
   std::string Text(const ScenarioReport& scenario) const;
+  // After the scenarios' texts, what they printed once though several scenarios gave it,
+  // with a count; with `printedAbove` false (their texts were not printed), every
+  // scenario's standard error in full, each kind once. Empty when there is nothing to say.
+  std::string Repeats(bool printedAbove) const;
   // The scenario's name, with its run when the run repeats scenarios: "load run 2".
   std::string Title(const ScenarioReport& scenario) const;
   // "N checks passed, M failed".

@@ -17,6 +17,7 @@
 #include "hostsim/stress/ConversationSteps.h"
 #include "tools/mchost/child/ChildProcess.h"
 #include "tools/mchost/cli/CheckId.h"
+#include "tools/mchost/reports/RepeatedOutput.h"
 #include "tools/mchost/reports/Report.h"
 
 namespace mchost {
@@ -103,6 +104,7 @@ class ConversationChildren {
                                static_cast<unsigned>(hostsim::StepCount(bytes)) +
                                (replay == Replay::kShrink ? 600000u : 0u);
     const ChildResult child = RunChild(SelfPath(), arguments, timeoutMs);
+    errors_.Add(child.errors, runs_++);
     ChildConversation outcome;
     for (const std::string& line : child.lines)
       if (line.starts_with("step ")) {
@@ -137,9 +139,25 @@ class ConversationChildren {
 
   std::vector<uint8_t> Shrunk() const { return Read(file_); }
 
+  // What the children wrote on standard error, each kind once with how many wrote it;
+  // empty when none wrote anything.
+  std::string ErrorOutput() const {
+    std::string text;
+    for (const RepeatedOutput::Kind& kind : errors_.Kinds()) {
+      // "×59", as wide as three characters.
+      const std::string count = "\u00d7" + std::to_string(kind.sources.size());
+      const std::string under(count.size() - 1, ' ');
+      for (size_t i = 0; i < kind.lines.size(); ++i)
+        text += "  " + (i ? under : count) + "  " + kind.lines[i] + "\n";
+    }
+    return text.empty() ? text : "standard error of the children, each once:\n" + text;
+  }
+
  private:
   const Options& options_;
   std::filesystem::path file_;
+  RepeatedOutput errors_{RepeatedOutput::Compare::kButNumbers};
+  size_t runs_ = 0;
 };
 
 int ExitOf(ChildConversation::End end) {
@@ -175,7 +193,8 @@ int RunStress(const Options& options) {
   if (first.end == ChildConversation::End::kPassed) {
     std::cout << "OK    " << StressId(kEnds) << "\n"
               << "OK    " << StressId(kHolds) << "\n"
-              << "passed: " << options.stress << " steps held against the model\n";
+              << children.ErrorOutput() << "passed: " << options.stress
+              << " steps held against the model\n";
     return kExitPassed;
   }
   if (first.end == ChildConversation::End::kFailed)
@@ -221,8 +240,8 @@ int RunStress(const Options& options) {
               << "\n";
   const std::string& failure = shrunk.end == first.end ? shrunk.failure : first.failure;
   std::cout << "and it fails with: " << failure << "\n"
-            << "repeat with: mchost --stress " << options.stress << " --seed " << seed
-            << (options.classId.empty() ? "" : " --class " + options.classId)
+            << children.ErrorOutput() << "repeat with: mchost --stress " << options.stress
+            << " --seed " << seed << (options.classId.empty() ? "" : " --class " + options.classId)
             << (options.expectFile.empty() ? "" : " --expect " + options.expectFile) << " "
             << options.plugin << "\n";
   return ExitOf(first.end);
