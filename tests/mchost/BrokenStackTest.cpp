@@ -91,11 +91,6 @@ TEST(BrokenStackTest, AComponentReleasedFromItsOwnDestroyIsNamedAndItsOutputPrin
     "^  FAIL  the last Release of the component after clean-up: expected 0, actual threw "
     "TMCException 0x80010003 \\(kErrPureVirtualCall: the component was used after it was "
     "destroyed\\)$",
-#elif defined(__SANITIZE_ADDRESS__)
-    // The sanitizer stops the plug-in at the read of the freed object, with its report.
-    "^  stderr  ==[0-9]+==ERROR: AddressSanitizer: heap-use-after-free",
-    "^  stderr  the same [0-9]+ lines as in " + run1 + "$",
-    "^  the standard error of " + run1 + " \\([0-9]+ lines\\), printed in 2 scenarios",
 #else
     "^  FAIL  the plug-in runs the scenario without crashing: .* during host: Release\\(the "
     "component\\): the component was used after it was destroyed",
