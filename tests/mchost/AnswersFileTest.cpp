@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "hostsim/model/ComponentExpectations.h"
+#include "tests/support/TestFolder.h"
 #include "tools/mchost/cli/Options.h"
 
 namespace {
@@ -15,9 +16,7 @@ namespace fs = std::filesystem;
 
 // A file of `text` in a folder of this test's own.
 std::string FileWith(const std::string& name, const std::string& text) {
-  fs::path folder = fs::temp_directory_path() / "mchost-answers-file-test";
-  fs::create_directories(folder);
-  fs::path path = folder / name;
+  fs::path path = test_support::TestFolder("mchost-answers-file-test") / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }

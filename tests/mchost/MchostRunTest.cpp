@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/TestFolder.h"
 #include "tools/mchost/child/ChildProcess.h"
 
 namespace {
@@ -262,8 +263,7 @@ TEST(MchostRunTest, RepeatRunsEveryScenarioAgain) {
 // fails, and what --write-expect writes passes.
 TEST(MchostRunTest, TheAuthorsExpectationsAreChecked) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / "mchost-run-test";
-  fs::create_directories(folder);
+  const fs::path folder = test_support::TestFolder("mchost-run-test");
   auto file = [&](const std::string& name, const std::string& text) {
     std::ofstream((folder / name).string(), std::ios::binary) << text;
     return (folder / name).string();
@@ -307,8 +307,7 @@ TEST(MchostRunTest, TheAuthorsExpectationsAreChecked) {
 // changed against it.
 TEST(MchostRunTest, WriteExpectRecordsInPlaceOfCheckingTheFileItReplaces) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / "mchost-write-expect-test";
-  fs::create_directories(folder);
+  const fs::path folder = test_support::TestFolder("mchost-write-expect-test");
   const std::string file = (folder / "stale.json").string();
   std::ofstream(file, std::ios::binary)
       << "{\"operations\": {\"IExDataExchanger::GetResID\": {\"value\": 4242}}}";
@@ -330,8 +329,7 @@ TEST(MchostRunTest, TheHeadWarnsWhenNoExpectationsFileIsFound) {
   namespace fs = std::filesystem;
   const std::string warning = "warning: no expectations file";
   EXPECT_FALSE(HasLine(Mchost({"--scenario", "load"}), warning));
-  fs::path folder = fs::temp_directory_path() / "mchost-no-expectations-test";
-  fs::create_directories(folder);
+  const fs::path folder = test_support::TestFolder("mchost-no-expectations-test");
   fs::path alone = folder / fs::path(MC_PLUGIN_PATH).filename();
   fs::copy_file(MC_PLUGIN_PATH, alone, fs::copy_options::overwrite_existing);
   ChildResult result =
