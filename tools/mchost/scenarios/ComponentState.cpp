@@ -47,13 +47,13 @@ struct Read {
   size_t past = 0;      // how many bytes after it were written
 };
 
-Read Get(Session& session, void* exchanger, uint32_t key, const hostsim::DeclaredParameter& spec,
-         const Bytes& want) {
+Read Get(Session& session, void* exchanger, uint32_t key,
+         const hostsim::DeclaredParameter& declared, const Bytes& want) {
   Read read;
   auto into = [&](uint8_t flip) {
-    Bytes buffer(kGuardSize + spec.size + kGuardSize, kGuardFill);
+    Bytes buffer(kGuardSize + declared.size + kGuardSize, kGuardFill);
     uint8_t* value = buffer.data() + kGuardSize;
-    for (uint32_t i = 0; i < spec.size; ++i) value[i] = static_cast<uint8_t>(~want[i] ^ flip);
+    for (uint32_t i = 0; i < declared.size; ++i) value[i] = static_cast<uint8_t>(~want[i] ^ flip);
     read.answer = session.host().Harness().CallSlot<int32_t>(
         "IExDataExchanger::GetParameter(" + std::to_string(key) + ")", exchanger, kGetParameter,
         key, static_cast<void*>(value));
@@ -61,38 +61,38 @@ Read Get(Session& session, void* exchanger, uint32_t key, const hostsim::Declare
                               [](uint8_t byte) { return byte != kGuardFill; });
     read.past = 0;
     for (size_t i = kGuardSize; i > 0 && !read.past; --i)
-      if (value[spec.size + i - 1] != kGuardFill) read.past = i;
-    return Bytes(value, value + spec.size);
+      if (value[declared.size + i - 1] != kGuardFill) read.past = i;
+    return Bytes(value, value + declared.size);
   };
   read.value = into(0);
-  read.written = spec.size;
+  read.written = declared.size;
   if (read.answer.Threw() || read.answer.value != 0 || read.value == want) return read;
   // A byte that kept its fill in both reads was not written.
   constexpr uint8_t kOtherFlip = 0x55;
   const Bytes again = into(kOtherFlip);
-  for (uint32_t i = 0; i < spec.size; ++i)
+  for (uint32_t i = 0; i < declared.size; ++i)
     read.written -= read.value[i] == static_cast<uint8_t>(~want[i]) &&
                     again[i] == static_cast<uint8_t>(~want[i] ^ kOtherFlip);
   return read;
 }
 
 // A parameter read as the host wants it: success and `want`.
-std::string WantText(const hostsim::DeclaredParameter& spec, const Bytes& want) {
-  return DescribeCode(0) + ", " + hostsim::DescribeParameter(spec, want.data());
+std::string WantText(const hostsim::DeclaredParameter& declared, const Bytes& want) {
+  return DescribeCode(0) + ", " + hostsim::DescribeParameter(declared, want.data());
 }
 
 // What a read gave, in the terms of WantText, with what the component wrote wrongly.
-std::string ReadText(const Read& read, const hostsim::DeclaredParameter& spec) {
+std::string ReadText(const Read& read, const hostsim::DeclaredParameter& declared) {
   std::string text = CodeText(read.answer);
   if (read.answer.Threw() || read.answer.value != 0) return text;
   if (read.written == 0)
     text += ", not written";
-  else if (read.written < spec.size)
-    text += ", " + hostsim::DescribeParameter(spec, read.value.data()) + " (" +
-            std::to_string(read.written) + " of its " + std::to_string(spec.size) +
+  else if (read.written < declared.size)
+    text += ", " + hostsim::DescribeParameter(declared, read.value.data()) + " (" +
+            std::to_string(read.written) + " of its " + std::to_string(declared.size) +
             " bytes written)";
   else
-    text += ", " + hostsim::DescribeParameter(spec, read.value.data());
+    text += ", " + hostsim::DescribeParameter(declared, read.value.data());
   if (read.before) text += ", bytes before it written";
   if (read.past) text += ", " + std::to_string(read.past) + " bytes past it written";
   return text;
@@ -113,10 +113,10 @@ State ReadAll(Session& session, void* exchanger, const Parameters& parameters,
               const Values& values) {
   State state;
   for (const auto& [key, value] : values) {
-    const hostsim::DeclaredParameter& spec = parameters.at(key);
+    const hostsim::DeclaredParameter& declared = parameters.at(key);
     const std::string prefix = (state.want.empty() ? "" : "; ") + std::to_string(key) + ": ";
-    state.want += prefix + WantText(spec, value);
-    state.actual += prefix + ReadText(Get(session, exchanger, key, spec, value), spec);
+    state.want += prefix + WantText(declared, value);
+    state.actual += prefix + ReadText(Get(session, exchanger, key, declared, value), declared);
   }
   return state;
 }
@@ -135,20 +135,20 @@ int32_t Call(Session& session, void* face, int slot, const std::string& what) {
 Parameters CheckEachValue(Session& session, void* exchanger, const Parameters& parameters) {
   Parameters readable;
   std::string unreadable;
-  for (const auto& [key, spec] : parameters) {
+  for (const auto& [key, declared] : parameters) {
     std::string want, actual;
-    for (const Bytes& value : spec.values) {
+    for (const Bytes& value : declared.values) {
       const std::string set = CodeText(Set(session, exchanger, key, value));
       const std::string separator = want.empty() ? "" : " | ";
-      want += separator + "set " + DescribeCode(0) + ", get " + WantText(spec, value);
+      want += separator + "set " + DescribeCode(0) + ", get " + WantText(declared, value);
       actual += separator + "set " + set + ", get " +
-                ReadText(Get(session, exchanger, key, spec, value), spec);
+                ReadText(Get(session, exchanger, key, declared, value), declared);
     }
     session.report().Compare(
-        KeyText(key) + " (" + spec.type + "): each legal value set reads back as it was", want,
+        KeyText(key) + " (" + declared.type + "): each legal value set reads back as it was", want,
         actual);
     if (want == actual)
-      readable.emplace(key, spec);
+      readable.emplace(key, declared);
     else
       unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(key);
   }
@@ -164,10 +164,10 @@ Parameters CheckEachValue(Session& session, void* exchanger, const Parameters& p
 // or its only one), so that a state reset to `from` shows.
 Values Away(const Parameters& parameters, const Values& from) {
   Values values;
-  for (const auto& [key, spec] : parameters) {
-    values[key] = spec.values.front();
+  for (const auto& [key, declared] : parameters) {
+    values[key] = declared.values.front();
     auto current = from.find(key);
-    for (const Bytes& value : spec.values)
+    for (const Bytes& value : declared.values)
       if (current == from.end() || value != current->second) values[key] = value;
   }
   return values;
@@ -176,8 +176,8 @@ Values Away(const Parameters& parameters, const Values& from) {
 // The parameters as they are now, read without judging: what a reset would bring back.
 Values Current(Session& session, void* exchanger, const Parameters& parameters) {
   Values values;
-  for (const auto& [key, spec] : parameters) {
-    Read read = Get(session, exchanger, key, spec, Bytes(spec.size, 0));
+  for (const auto& [key, declared] : parameters) {
+    Read read = Get(session, exchanger, key, declared, Bytes(declared.size, 0));
     if (!read.answer.Threw() && read.answer.value == 0) values[key] = read.value;
   }
   return values;
