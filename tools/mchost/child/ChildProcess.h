@@ -1,6 +1,7 @@
 // Runs a program as a child process under a watchdog and collects its standard output
 // and standard error, so that a plug-in that crashes or hangs in a scenario is reported,
-// not fatal, with what it and its runtime wrote.
+// not fatal, with what it and its runtime wrote. Starting, watching and preparing a child
+// are the platform's, in posix/ or win/ beside this header.
 #pragma once
 
 #include <chrono>

@@ -1,4 +1,5 @@
-// The hash that names a plug-in's build in a report.
+// The hash that names a plug-in's build in a report, from the platform's cryptography
+// (posix/ or win/ beside this header).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The stack report of a scenario's child: a child that crashes, or that mchost finds
 // hung, writes the addresses of its stack as frame events on standard output before it
-// ends, so that the report can name the functions the plug-in was in.
+// ends, so that the report can name the functions the plug-in was in. The capture is the
+// platform's, in posix/ or win/ beside this header.
 #pragma once
 
 namespace mchost {

@@ -1,4 +1,5 @@
-// A frame of a crashed or hung plug-in's stack, as the report shows it.
+// A frame of a crashed or hung plug-in's stack, as the report shows it. Symbolize reads
+// the platform's symbols (its source in posix/ or win/ beside this header).
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The POSIX form of the child-process runner, on posix_spawn, two pipes and poll.
 #include "tools/mchost/child/ChildProcess.h"
 
 #include <poll.h>

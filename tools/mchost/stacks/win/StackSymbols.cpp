@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "tools/mchost/stacks/CoffSymbols.h"
+#include "tools/mchost/stacks/win/CoffSymbols.h"
 #include "tools/mchost/stacks/StackFrame.h"
 
 namespace mchost {

@@ -1,4 +1,4 @@
-#include "tools/mchost/stacks/CoffSymbols.h"
+#include "tools/mchost/stacks/win/CoffSymbols.h"
 
 #include <windows.h>
 
