@@ -3,11 +3,14 @@
 // see. A conversation that differs from the model stops the fuzzer with the step and
 // what differed; replaying the input with MC_CONVERSATION_TRACE set prints every step.
 //
-// libFuzzer reads the plug-in's coverage counters, which live in the plug-in's own
-// memory, after each input: the plug-in is loaded afresh as each input begins and stays
-// loaded, by a handle of this target's, until the next one. An input is therefore one
-// life of the module, from start-up to clean-up, without the host's unload and restart
-// (which mchost --stress holds).
+// The plug-in is loaded once, by a handle of this target's that stays open, and before
+// each input its writable memory is written back to what the load left (LoadedImage):
+// an input is one life of a module as if just loaded, from start-up to clean-up, without
+// the host's unload and restart (which mchost --stress holds). Loading it afresh for each
+// input cost most of the time and, under AddressSanitizer, memory that grew with every
+// load (docs/RELIABILITY.md). libFuzzer reads the plug-in's coverage counters, which
+// live in that memory, after each input; the load's own counts are written back with it,
+// as a fresh load made them.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -17,17 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/LoadedImage.h"
 #include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/model/ComponentExpectations.h"
+#include "hostsim/objects/CallLog.h"
 #include "hostsim/stress/ConversationRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The modeler's answers, as its author wrote them down.
   static const hostsim::ComponentExpectations expectations =
       hostsim::ReadExpectations(MC_EXPECTATIONS_PATH);
-  static void* plugin = nullptr;
-  if (plugin) dlclose(plugin);
-  plugin = dlopen(MC_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+  static const LoadedImage image(dlopen(MC_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL));
+  image.Restore();
   const std::vector<uint8_t> bytes(data, data + size);
   std::function<void(size_t, const std::string&)> describe;
   if (std::getenv("MC_CONVERSATION_TRACE"))
@@ -36,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
   const hostsim::ConversationOutcome outcome = hostsim::RunConversation(
       MC_PLUGIN_PATH, hostsim::kCLSID_Modeler, &expectations, bytes, describe, false);
+  // The log of the input's calls goes with it, so that an input frees what it allocated
+  // and libFuzzer's check for leaks holds each input to that.
+  hostsim::CallLog::Get().Clear();
   if (!outcome.passed) {
     std::fprintf(stderr, "the conversation fails at step %zu: %s\n", outcome.step,
                  outcome.failure.c_str());
