@@ -8,9 +8,9 @@
 // an input is one life of a module as if just loaded, from start-up to clean-up, without
 // the host's unload and restart (which mchost --stress holds). Loading it afresh for each
 // input cost most of the time and, under AddressSanitizer, memory that grew with every
-// load (docs/RELIABILITY.md). libFuzzer reads the plug-in's coverage counters, which
-// live in that memory, after each input; the load's own counts are written back with it,
-// as a fresh load made them.
+// load (docs/RELIABILITY.md). libFuzzer reads the plug-in's coverage counters, which live
+// in that memory, after each input; they are written back too, to what the load counted,
+// as a fresh load would count it.
 #include <dlfcn.h>
 
 #include <cstdint>

@@ -42,18 +42,29 @@ int FindSegments(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
-// The statics of `library` built on their first use, and their guard variables: each
-// guard `_ZGV<name>` guards the object `_Z<name>`.
-std::vector<Interval> StaticsBuiltOnFirstUse(const link_map* library) {
+// What of `library`'s writable memory is not its state: the statics built on their first
+// use with their guard variables (each guard `_ZGV<name>` guards the object `_Z<name>`),
+// and clang's profile counters, which add up what ran over the whole process. (libFuzzer's
+// coverage counters are state: it resets them before each input, and a fresh load counts
+// what the load ran.)
+std::vector<Interval> NotState(const link_map* library) {
   FuzzRequire(elf_version(EV_CURRENT) != EV_NONE, "libelf's version");
   const int file = open(library->l_name, O_RDONLY | O_CLOEXEC);
   FuzzRequire(file >= 0, "the library's file opens");
   Elf* elf = elf_begin(file, ELF_C_READ, nullptr);
   FuzzRequire(elf != nullptr, "the library's file is ELF");
+  size_t sectionNames = 0;
+  FuzzRequire(elf_getshdrstrndx(elf, &sectionNames) == 0, "the library's section names");
+  std::vector<Interval> notState;
   std::vector<std::pair<std::string, Interval>> symbols;
   for (Elf_Scn* section = elf_nextscn(elf, nullptr); section; section = elf_nextscn(elf, section)) {
     GElf_Shdr header;
-    if (!gelf_getshdr(section, &header) || header.sh_type != SHT_SYMTAB) continue;
+    if (!gelf_getshdr(section, &header)) continue;
+    const std::string name = elf_strptr(elf, sectionNames, header.sh_name);
+    if (name.starts_with("__llvm_prf_"))
+      notState.emplace_back(library->l_addr + header.sh_addr,
+                            library->l_addr + header.sh_addr + header.sh_size);
+    if (header.sh_type != SHT_SYMTAB) continue;
     Elf_Data* data = elf_getdata(section, nullptr);
     for (size_t i = 0; data && i < header.sh_size / header.sh_entsize; ++i) {
       GElf_Sym symbol;
@@ -70,10 +81,9 @@ std::vector<Interval> StaticsBuiltOnFirstUse(const link_map* library) {
   std::set<std::string> guarded;
   for (const auto& [name, where] : symbols)
     if (name.starts_with("_ZGV")) guarded.insert("_Z" + name.substr(4));
-  std::vector<Interval> statics;
   for (const auto& [name, where] : symbols)
-    if (name.starts_with("_ZGV") || guarded.contains(name)) statics.push_back(where);
-  return statics;
+    if (name.starts_with("_ZGV") || guarded.contains(name)) notState.push_back(where);
+  return notState;
 }
 
 // `from` less every interval of `holes` (sorted).
@@ -110,10 +120,10 @@ LoadedImage::LoadedImage(void* handle) {
   FuzzRequire(dlinfo(handle, RTLD_DI_LINKMAP, &segments.library) == 0, "dlinfo finds the library");
   dl_iterate_phdr(FindSegments, &segments);
   FuzzRequire(!segments.writable.empty(), "the library has writable segments");
-  std::vector<Interval> statics = StaticsBuiltOnFirstUse(segments.library);
-  std::sort(statics.begin(), statics.end());
+  std::vector<Interval> notState = NotState(segments.library);
+  std::sort(notState.begin(), notState.end());
   for (const auto& [begin, end] : segments.writable)
-    for (const Interval& range : Without({std::max(begin, segments.readOnlyEnd), end}, statics))
+    for (const Interval& range : Without({std::max(begin, segments.readOnlyEnd), end}, notState))
       ranges_.push_back({range.first, Copy(range)});
 }
 

@@ -10,9 +10,10 @@ class LoadedImage {
  public:
   // Keeps the writable memory, as it is now, of the library that dlopen gave `handle`
   // for: its writable segments but for the part the loader made read-only after
-  // relocation, and but for the statics built on their first use (each with a guard
-  // variable, found in the library's symbol table): those live from their first use to
-  // the unload, as they would in one load, and are never built twice.
+  // relocation, for the statics built on their first use (each with a guard variable,
+  // found in the library's symbol table), which live from their first use to the unload
+  // as they would in one load and are never built twice, and for clang's profile
+  // counters, which add up over the whole process.
   explicit LoadedImage(void* handle);
   // Writes back what was kept.
   void Restore() const;
