@@ -106,7 +106,7 @@ endfunction()
 # The scenarios mchost runs, in its order, a family of them ("faulty-host:...") by the
 # family's name (a test holds this list to mchost's own).
 set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive host-freedoms look-up-sweep
-  argument-domains allocation-sweep faulty-host)
+  argument-domains allocation-sweep life-states threads faulty-host)
 
 # mchost_add_test(TARGET [NAME TEST] [ARGS ...]): CTest tests that validate the plug-in
 # TARGET with mchost, passing ARGS (e.g. --class for a component class of its own): one

@@ -6,6 +6,10 @@ namespace hostsim {
 
 Harness::Harness() : shell_(std::make_unique<hostsim::Shell>()) {
   shell_->ThreeD().SetChangeChannel(&channel_);
+  // The thread that sets up the host is the host's; the module may take memory on it and
+  // on every thread the host calls it on, and on no other.
+  CallLog::MarkHostThread();
+  shell_->Memory().RequireHostThreads();
 }
 
 PluginLoader& Harness::Load(const std::string& path) {

@@ -37,7 +37,9 @@ class Harness {
   // Told at the end of every host call what it gave back.
   using AnswerObserver = std::function<void(const CallAnswer&)>;
 
-  // A shell whose 3D utilities hand out the harness's change channel; no plug-in yet.
+  // A shell whose 3D utilities hand out the harness's change channel, and whose memory
+  // service serves only the host's threads (see MemoryService::RequireHostThreads); no
+  // plug-in yet.
   Harness();
   ~Harness() { Unload(); }
   Harness(const Harness&) = delete;

@@ -1,6 +1,7 @@
 #include "hostsim/model/HostOperations.h"
 
 #include <array>
+#include <string_view>
 
 #include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/interface/ResultCodes.h"
@@ -447,6 +448,8 @@ HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) 
   if (held.iid == kIID_I3DExModule && step[2] % 8 == 1) return Destroy(held.object, held.raw);
   if (held.iid == kIID_IMFExResponder && step[2] % 8 == 0)
     return BecameFirstResponder(held.object, held.raw, step[3] % 2, (step[3] >> 1) % 2);
+  if (held.iid == kIID_I3DExModule && step[2] % 8 >= 2 && step[2] % 8 <= 3)
+    return InLifeState(held.object, held.raw, step[2] >> 3, step[3]);
   std::vector<const Operation*> offered;
   for (const Operation& operation : ComponentOperations())
     if (FaceIdentifier(operation.face) == held.iid) offered.push_back(&operation);
@@ -457,6 +460,33 @@ HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) 
   const Operation& operation = *offered[step[3] % offered.size()];
   described_ = operation.name;
   return CheckAnswer(operation.name, Run(operation, harness_, held.raw));
+}
+
+HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_t state,
+                                                    uint8_t operation) {
+  // The operations that move the component from one state of its life to another.
+  static constexpr std::array<const char*, 4> kMoves = {
+      "I3DExModule::Activate", "I3DExModule::Deactivate", "I3DExModule::Dehydrate",
+      "I3DExModule::Hydrate"};
+  const char* move = kMoves[state % kMoves.size()];
+  const Operation* moving = nullptr;
+  for (const Operation& candidate : ComponentOperations())
+    if (std::string_view(candidate.name) == move) moving = &candidate;
+  described_ = move;
+  if (Failure failure = CheckAnswer(move, Run(*moving, harness_, module))) return failure;
+  // Then any operation of an interface the component answered before, in that state.
+  const ModelObject& object = model_.Object(id);
+  std::vector<std::pair<const Operation*, void*>> offered;
+  for (const Operation& candidate : ComponentOperations()) {
+    auto face = object.interfaces.find(ToText(FaceIdentifier(candidate.face)));
+    if (face != object.interfaces.end()) offered.push_back({&candidate, face->second});
+  }
+  const auto [next, face] = offered[operation % offered.size()];
+  described_ = std::string(move) + ", then " + next->name;
+  Failure failure = CheckAnswer(next->name, Run(*next, harness_, face));
+  // Memory the move gave back and the operation wrote is noticed now, where it happened.
+  harness_.Memory().CheckHeap();
+  return failure;
 }
 
 HostOperations::Failure HostOperations::Initialize(int id, void* face) {

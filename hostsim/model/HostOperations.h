@@ -76,6 +76,10 @@ class HostOperations {
   Failure Destroy(int object, void* face);
   // With `throwing`, an aggregated component's responder throws the host's exception.
   Failure BecameFirstResponder(int object, void* face, uint8_t flag, bool throwing);
+  // One of the operations that move the component's life on (`state` chooses: Activate,
+  // Deactivate, Dehydrate, Hydrate), then, in the state it leaves, any operation
+  // (`operation` chooses) of an interface the component answered before.
+  Failure InLifeState(int object, void* module, uint8_t state, uint8_t operation);
   // Any other: the answer the component's expectations name; without them, an answer
   // (not an exception) with the contract's details, and the same every time.
   Failure CheckAnswer(const std::string& name, const Outcome& outcome);

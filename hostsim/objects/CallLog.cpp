@@ -8,6 +8,7 @@ namespace {
 std::recursive_mutex gHostMutex;
 // How deep in host calls each host thread is.
 thread_local int tDepth = 0;
+thread_local bool tHostThread = false;
 }  // namespace
 
 HostLock::HostLock() : guard_(gHostMutex) {}
@@ -19,7 +20,10 @@ CallLog& CallLog::Get() {
 
 void CallLog::Record(std::string object, std::string operation, std::string detail) {
   const HostLock lock;
-  calls_.push_back({tDepth, std::move(object), std::move(operation), std::move(detail)});
+  // A thread that is not the host's makes no host call: whatever it records, the module
+  // called on its own, inside whatever the host is doing meanwhile.
+  calls_.push_back(
+      {tHostThread ? tDepth : 1, std::move(object), std::move(operation), std::move(detail)});
 }
 
 void CallLog::Violation(std::string text) {
@@ -47,7 +51,16 @@ void CallLog::Clear() {
   violations_.clear();
 }
 
+void CallLog::MarkHostThread() {
+  tHostThread = true;
+}
+
+bool CallLog::OnHostThread() {
+  return tHostThread;
+}
+
 CallLog::HostCall::HostCall(std::string what, std::string detail) {
+  tHostThread = true;
   Get().Record("host", std::move(what), std::move(detail));
   ++tDepth;
 }

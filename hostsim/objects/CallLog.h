@@ -23,8 +23,9 @@ class HostLock {
 };
 
 struct CallRecord {
-  int depth;              // 0 for a host call into the module, deeper for what it caused
-  std::string object;     // the host object called, or "host" for a host call
+  int depth;           // 0 for a host call into the module, deeper for what it caused (or what the
+                       // module did on a thread that is not the host's)
+  std::string object;  // the host object called, or "host" for a host call
   std::string operation;  // the operation's name
   std::string detail;     // arguments and answers worth reading
 };
@@ -46,9 +47,14 @@ class CallLog {
   std::vector<std::string> Names(const std::string& object = {}) const;
   void Clear();
 
+  // Counts the calling thread as one of the host's own: the thread that set up the host,
+  // and every thread that makes a host call. A thread the module starts is none of them.
+  static void MarkHostThread();
+  static bool OnHostThread();
+
   // A host call into the module: recorded at the current depth, and every call the
   // module makes into the host on the same thread until the scope ends is recorded one
-  // level deeper.
+  // level deeper. Its thread is the host's (see MarkHostThread).
   class HostCall {
    public:
     explicit HostCall(std::string what, std::string detail = {});

@@ -176,19 +176,25 @@ std::vector<std::string> MemoryService::CheckHeap() {
   return findings;
 }
 
+void MemoryService::Record(const char* operation, const std::string& detail) {
+  if (hostThreadsOnly_ && !CallLog::OnHostThread())
+    CallLog::Get().Violation(std::string(kOffHostThread) + ": " + operation + " " + detail +
+                             " on a thread of the module's own, during " + CurrentHostCall());
+  CallLog::Get().Record(Name(), operation, detail);
+}
+
 void* MemoryService::RawAllocateBlock(void* self, uint32_t size) {
   const HostLock lock;
   auto* service = Host<MemoryService>(self);
   void* block = service->Allocate(Kind::kBlock, size);
-  CallLog::Get().Record(service->Name(), "AllocateBlock",
-                        std::to_string(size) + " -> " + Address(block));
+  service->Record("AllocateBlock", std::to_string(size) + " -> " + Address(block));
   return block;
 }
 
 void MemoryService::RawFreeBlock(void* self, void* block) {
   const HostLock lock;
   auto* service = Host<MemoryService>(self);
-  CallLog::Get().Record(service->Name(), "FreeBlock", Address(block));
+  service->Record("FreeBlock", Address(block));
   service->Free(Kind::kBlock, block);
 }
 
@@ -196,15 +202,14 @@ void* MemoryService::RawAllocateObjectMemory(void* self, uint32_t size) {
   const HostLock lock;
   auto* service = Host<MemoryService>(self);
   void* memory = service->Allocate(Kind::kObject, size);
-  CallLog::Get().Record(service->Name(), "AllocateObjectMemory",
-                        std::to_string(size) + " -> " + Address(memory));
+  service->Record("AllocateObjectMemory", std::to_string(size) + " -> " + Address(memory));
   return memory;
 }
 
 void MemoryService::RawFreeObjectMemory(void* self, void* memory) {
   const HostLock lock;
   auto* service = Host<MemoryService>(self);
-  CallLog::Get().Record(service->Name(), "FreeObjectMemory", Address(memory));
+  service->Record("FreeObjectMemory", Address(memory));
   service->Free(Kind::kObject, memory);
 }
 

@@ -45,6 +45,10 @@ class MemoryService : public RecordingObject {
   void FailAllocation(uint64_t n) { failAt_ = n == 0 ? 0 : allocations_ + n; }
   // Every allocation answers null.
   void FailAll(bool fail) { failAll_ = fail; }
+  // From now on, a call made on a thread that is not the host's (see
+  // CallLog::MarkHostThread), such as one the module started, is a violation: the host
+  // gives memory only on the threads it calls the module on. The call is still served.
+  void RequireHostThreads() { hostThreadsOnly_ = true; }
 
   uint64_t Allocations() const { return allocations_; }
   uint64_t Frees() const { return frees_; }
@@ -64,6 +68,8 @@ class MemoryService : public RecordingObject {
     bool reported = false;
   };
 
+  // Records `operation`, noting a violation when it is made off the host's threads.
+  void Record(const char* operation, const std::string& detail);
   void* Allocate(Kind kind, uint32_t size);
   void Free(Kind kind, void* memory);
   // The damage of `memory`'s guard zones ("the 16 bytes after it"), empty when whole.
@@ -80,11 +86,15 @@ class MemoryService : public RecordingObject {
   uint64_t refusals_ = 0;
   uint64_t failAt_ = 0;
   bool failAll_ = false;
+  bool hostThreadsOnly_ = false;
   std::map<void*, Allocation> live_;
   // Freed memory is held back until the service goes, so that a double free is never
   // confused with a free of reused memory, and a use after free meets the poison.
   std::map<void*, Freed> freed_;
 };
+
+// How a violation of RequireHostThreads begins.
+inline constexpr const char* kOffHostThread = "host memory on a thread the host never called on";
 
 // "a block of 48 bytes allocated during host: CreateInstance(...)".
 std::string DescribeAllocation(const MemoryService::Allocation& allocation);

@@ -27,8 +27,10 @@ bool HasLine(const ChildResult& result, const std::string& text) {
 // A copying Clone, look-ups of services in Initialize, Destroy, Activate and Deactivate,
 // an interface of its own in the expectations, out-parameters they do not state, a
 // Release that frees a block the object owns, parameters of four types with an extension
-// data buffer that carries them, and a Dehydrate that keeps them in another byte order:
-// nothing of it is a failure, in any scenario or in a random conversation.
+// data buffer that carries them, a Dehydrate that keeps them in another byte order, and a
+// key map taken in Activate and given back in Deactivate: nothing of it is a failure, in
+// any scenario (several components on threads and every life state among them) or in a
+// random conversation.
 TEST(AuthorPluginTest, TheCorrectComponentPasses) {
   ChildResult plain =
       mchost::RunChild(MCHOST_PATH, {"--timeout-ms", "60000", AuthorPlugin("None")}, 300000);
@@ -48,63 +50,86 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
   const struct {
     const char* fault;
     std::vector<std::string> failLines;  // each a part of a line mchost prints
+    const char* scenario = "conversation";
+    int exit = mchost::kExitChecksFailed;
   } kCases[] = {
-      {"CloneKeepsCopy",
-       {"FAIL  IExDataExchanger::Clone: expected returned; result: overwritten, released 1; copy: "
-        "equal: 1, last Release: 0, actual returned; result: overwritten, released 1; copy: "
-        "equal: 1, last Release: 1"}},
-      {"KeepsLentObject",
-       {"FAIL  IExDataExchanger::IsEqual: expected 0; lent exchanger: references held: 0, actual "
-        "0; lent exchanger: references held: 1",
-        "FAIL  I3DExModule::Import: expected 0x80014001 (kErrNotImplemented); lent object: "
-        "references held: 0, actual 0x80014001 (kErrNotImplemented); lent object: references "
-        "held: 1",
-        "FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
-        "held: 0, actual returned; lent object: references held: 1"}},
-      {"ReleasesLentObject",
-       {"FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
-        "held: 0, actual returned; lent object: references held: -1"}},
-      // A float written as a double; a value answered with success but never written.
-      {"ParamBytes",
-       {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "
-        "0x00000000 (no error), get 0x00000000 (no error), 2.5 |",
-        "actual set 0x00000000 (no error), get 0x00000000 (no error), 0, 4 bytes past it written |",
-        "FAIL  parameter 2 (int32): each legal value set reads back as it was:",
-        "actual set 0x00000000 (no error), get 0x00000000 (no error), not written |"}},
-      {"BufferTooSmall",
-       {"FAIL  the extension data buffer's 16 bytes, written back, bring every parameter back: "
-        "expected " +
-        kAway +
-        ", actual 1: 0x00000000 (no error), 12; 2: 0x00000000 (no error), 100000; 3: "
-        "0x00000000 (no error), 0.001; 4: 0x00000000 (no error), false"}},
-      {"BufferTooLarge",
-       {"FAIL  the extension data buffer holds the bytes GetParamsBufferSize gives: expected ",
-        " bytes where its block has "}},
-      {"BufferMissing",
-       {"FAIL  GetParamsBufferSize gives no bytes when there is no extension data buffer: expected "
-        "0 bytes, no buffer, actual 24 bytes, no buffer"}},
-      {"DehydrateByteOrder",
-       {"FAIL  Dehydrate then Hydrate keep the parameters: expected " + kAway +
-        ", actual 1: 0x00000000 (no error), 2.305e-41;"}},
-      {"ActivateResets",
-       {"FAIL  Deactivate then Activate keep the parameters: expected " + kAway +
-        ", actual 1: 0x00000000 (no error), 2.5; 2: 0x00000000 (no error), 3; 3: 0x00000000 (no "
-        "error), 45; 4: 0x00000000 (no error), false"}},
-      {"CloneForgetsData",
-       {"FAIL  a copy made by Clone has its original's parameters and equals it: expected " +
-        kAway +
-        "; IsEqual both ways: 1, 1, actual 1: 0x00000000 (no error), 2.5; 2: 0x00000000 (no "
-        "error), 3; 3: 0x00000000 (no error), 45; 4: 0x00000000 (no error), false; IsEqual both "
-        "ways: 0, 0"}},
-      {"CloneGivesItself",
-       {"FAIL  a parameter changed on the copy leaves the original's as they were: expected " +
-        kAway + ", actual 1: 0x00000000 (no error), 0.75; 2: 0x00000000 (no error), -1;"}},
+    {"CloneKeepsCopy",
+     {"FAIL  IExDataExchanger::Clone: expected returned; result: overwritten, released 1; copy: "
+      "equal: 1, last Release: 0, actual returned; result: overwritten, released 1; copy: "
+      "equal: 1, last Release: 1"}},
+    {"KeepsLentObject",
+     {"FAIL  IExDataExchanger::IsEqual: expected 0; lent exchanger: references held: 0, actual "
+      "0; lent exchanger: references held: 1",
+      "FAIL  I3DExModule::Import: expected 0x80014001 (kErrNotImplemented); lent object: "
+      "references held: 0, actual 0x80014001 (kErrNotImplemented); lent object: references "
+      "held: 1",
+      "FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
+      "held: 0, actual returned; lent object: references held: 1"}},
+    {"ReleasesLentObject",
+     {"FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
+      "held: 0, actual returned; lent object: references held: -1"}},
+    // A float written as a double; a value answered with success but never written.
+    {"ParamBytes",
+     {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "
+      "0x00000000 (no error), get 0x00000000 (no error), 2.5 |",
+      "actual set 0x00000000 (no error), get 0x00000000 (no error), 0, 4 bytes past it written |",
+      "FAIL  parameter 2 (int32): each legal value set reads back as it was:",
+      "actual set 0x00000000 (no error), get 0x00000000 (no error), not written |"}},
+    {"BufferTooSmall",
+     {"FAIL  the extension data buffer's 16 bytes, written back, bring every parameter back: "
+      "expected " +
+      kAway +
+      ", actual 1: 0x00000000 (no error), 12; 2: 0x00000000 (no error), 100000; 3: "
+      "0x00000000 (no error), 0.001; 4: 0x00000000 (no error), false"}},
+    {"BufferTooLarge",
+     {"FAIL  the extension data buffer holds the bytes GetParamsBufferSize gives: expected ",
+      " bytes where its block has "}},
+    {"BufferMissing",
+     {"FAIL  GetParamsBufferSize gives no bytes when there is no extension data buffer: expected "
+      "0 bytes, no buffer, actual 24 bytes, no buffer"}},
+    {"DehydrateByteOrder",
+     {"FAIL  Dehydrate then Hydrate keep the parameters: expected " + kAway +
+      ", actual 1: 0x00000000 (no error), 2.305e-41;"}},
+    {"ActivateResets",
+     {"FAIL  Deactivate then Activate keep the parameters: expected " + kAway +
+      ", actual 1: 0x00000000 (no error), 2.5; 2: 0x00000000 (no error), 3; 3: 0x00000000 (no "
+      "error), 45; 4: 0x00000000 (no error), false"}},
+    {"CloneForgetsData",
+     {"FAIL  a copy made by Clone has its original's parameters and equals it: expected " + kAway +
+      "; IsEqual both ways: 1, 1, actual 1: 0x00000000 (no error), 2.5; 2: 0x00000000 (no "
+      "error), 3; 3: 0x00000000 (no error), 45; 4: 0x00000000 (no error), false; IsEqual both "
+      "ways: 0, 0"}},
+    {"CloneGivesItself",
+     {"FAIL  a parameter changed on the copy leaves the original's as they were: expected " +
+      kAway + ", actual 1: 0x00000000 (no error), 0.75; 2: 0x00000000 (no error), -1;"}},
+    // Whichever thread sets a parameter last, the others read its value back.
+    {"SharedScratch",
+     {"FAIL  each component reads back the parameters its own thread set, with the others set "
+      "on theirs at the same time: expected each value as its thread set it, 3 threads, actual "
+      "component "},
+     "threads"},
+    {"MemoryOnOwnThread",
+     {"FAIL  host memory is taken and given back only on the threads the host calls on: "
+      "expected none, actual host memory on a thread the host never called on: AllocateBlock "
+      "64 -> "}},
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer stops the plug-in at the write into the freed block.
+    {"KeyAfterDeactivate", {" during host: IMFExResponder::SelfKeyDown"}, "life-states", 3},
+#else
+    {"KeyAfterDeactivate",
+     {"FAIL  no operation after Deactivate writes memory outside its block or after it was "
+      "freed: expected none, actual IMFExResponder::SelfKeyDown: use after free: block of 32 "
+      "bytes allocated during host: I3DExModule::Activate(the component after Deactivate), "
+      "freed during host: I3DExModule::Deactivate(the component after Deactivate), written "
+      "since"},
+     "life-states"},
+#endif
   };
   for (const auto& c : kCases) {
     ChildResult result = mchost::RunChild(
-        MCHOST_PATH, {"--timeout-ms", "60000", "--scenario", "conversation", AuthorPlugin(c.fault)},
+        MCHOST_PATH, {"--timeout-ms", "60000", "--scenario", c.scenario, AuthorPlugin(c.fault)},
         300000);
-    EXPECT_EQ(result.code, mchost::kExitChecksFailed) << c.fault;
+    EXPECT_EQ(result.code, c.exit) << c.fault;
     for (const std::string& failLine : c.failLines)
       EXPECT_TRUE(HasLine(result, failLine)) << c.fault << ": no line with: " << failLine;
   }

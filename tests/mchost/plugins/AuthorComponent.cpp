@@ -2,13 +2,14 @@
 // parameters of several types, its extension data buffer, a Dehydrate that stores them in
 // big-endian order and a Hydrate that takes them back, a copying Clone, an IsEqual that
 // asks the other exchanger for an interface of the component's own, look-ups of host
-// services in Initialize, Destroy, Activate and Deactivate, and a block of host memory
-// that its Release frees with it. Built correct (MC_FAULT=kNone), and with one
-// author's mistake each (MC_FAULT=k...), so that tests show mchost passing the one and
-// failing the others.
+// services in Initialize, Destroy, Activate and Deactivate, a key map in host memory while
+// it is active, and a block of host memory that its Release frees with it. Built correct
+// (MC_FAULT=kNone), and with one author's mistake each (MC_FAULT=k...), so that tests show
+// mchost passing the one and failing the others.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "MCCore/PublicAPI/BasicObjectFactory.h"
 #include "MCCore/PublicAPI/MCArray.h"
@@ -34,6 +35,9 @@ enum class Fault {
   kActivateResets,       // Activate sets the parameters back to their defaults
   kCloneForgetsData,     // Clone makes a copy with the default parameters
   kCloneGivesItself,     // Clone hands out the original with one more reference
+  kSharedScratch,        // SetParameter stages the new values in a scratch that all stamps share
+  kMemoryOnOwnThread,    // Activate takes host memory on a thread the stamp starts
+  kKeyAfterDeactivate,   // Deactivate frees the key map but keeps its address, which keys use
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -69,6 +73,15 @@ TStampData TurnedRound(TStampData data) {
   return data;
 }
 
+// The keys held down while the stamp is active.
+constexpr uint32_t kKeyMapSize = 32;
+
+// Where SetParameter stages new values when it stages them wrongly: one for every stamp.
+TStampData& SharedScratch() {
+  static TStampData scratch;
+  return scratch;
+}
+
 // Asks the shell for a service and gives it back at once, as a module does to read a
 // setting of the host's.
 void LookUpService(IMCUnknown* shell) {
@@ -93,6 +106,7 @@ class TStamp : public TBasicModule, public IStampInfo {
   }
   ~TStamp() {
     MCfree(fScratch);
+    MCfree(fKeys);
     if (--gStamps == 0 && kFault != Fault::kModuleArrayAtUnload) gSharedMarks.ArrayFree();
   }
 
@@ -152,24 +166,29 @@ class TStamp : public TBasicModule, public IStampInfo {
         return kErrNotImplemented;
     }
   }
+  // The new value is written into staged parameters, which then replace the stamp's.
   MCErr SetParameter(uint32_t key, void* data) override {
     if (!data) return kErrFailed;
+    TStampData own = fData;
+    TStampData& staged = kFault == Fault::kSharedScratch ? SharedScratch() : own;
     switch (key) {
       case kStampSize:
-        std::memcpy(&fData.fSize, data, sizeof fData.fSize);
-        return kNoErr;
+        std::memcpy(&staged.fSize, data, sizeof staged.fSize);
+        break;
       case kStampCount:
-        std::memcpy(&fData.fCount, data, sizeof fData.fCount);
-        return kNoErr;
+        std::memcpy(&staged.fCount, data, sizeof staged.fCount);
+        break;
       case kStampAngle:
-        std::memcpy(&fData.fAngle, data, sizeof fData.fAngle);
-        return kNoErr;
+        std::memcpy(&staged.fAngle, data, sizeof staged.fAngle);
+        break;
       case kStampMirrored:
-        std::memcpy(&fData.fMirrored, data, sizeof fData.fMirrored);
-        return kNoErr;
+        std::memcpy(&staged.fMirrored, data, sizeof staged.fMirrored);
+        break;
       default:
         return kErrNotImplemented;
     }
+    fData = staged;
+    return kNoErr;
   }
   void* GetExtensionDataBuffer() override {
     return kFault == Fault::kBufferMissing ? TBasicModule::GetExtensionDataBuffer() : &fData;
@@ -213,12 +232,19 @@ class TStamp : public TBasicModule, public IStampInfo {
     LookUpService(fShell);
     if (kFault == Fault::kActivateResets) fData = TStampData();
     if (!fScratch) fScratch = MCmalloc(64);
+    if (kFault == Fault::kMemoryOnOwnThread)
+      // A preview prepared on a thread of the stamp's own, in the host's memory.
+      std::thread([] { MCfree(MCmalloc(64)); }).join();
+    if (!fKeys) fKeys = static_cast<uint8_t*>(MCmalloc(kKeyMapSize));
+    if (fKeys) std::memset(fKeys, 0, kKeyMapSize);
     return kNoErr;
   }
   MCErr Deactivate() override {
     LookUpService(fShell);
     if (kFault != Fault::kLeaksInActivate) MCfree(fScratch);
     fScratch = nullptr;
+    MCfree(fKeys);
+    if (kFault != Fault::kKeyAfterDeactivate) fKeys = nullptr;
     return kNoErr;
   }
   MCErr GetPreferredRoom(uint32_t& room) override {
@@ -240,6 +266,12 @@ class TStamp : public TBasicModule, public IStampInfo {
   }
   void GetToolBarsInfo(TMCArray<TToolBarInfo>&) override {}
 
+  // IMFExResponder: a key is noted while the stamp is active, when the host gave memory.
+  MCErr SelfKeyDown(TMCPlatformEvent*) override {
+    if (fKeys) fKeys[0] = 1;
+    return kNoErr;
+  }
+
  private:
   TStampData fData;
   // The parameters as stored while dehydrated.
@@ -251,6 +283,8 @@ class TStamp : public TBasicModule, public IStampInfo {
   TMCArray<uint32_t> fMarks;
   // While active: host memory, null otherwise.
   void* fScratch = nullptr;
+  // The keys held down, between Activate and Deactivate; host memory.
+  uint8_t* fKeys = nullptr;
 };
 
 }  // namespace

@@ -51,6 +51,12 @@ inline constexpr ScenarioEntry kScenarios[] = {
     {"allocation-sweep",
      "a failure of each allocation of start-up, creation, the component's life and clean-up, "
      "each in a module loaded afresh, and what must follow it"},
+    {"life-states",
+     "every operation of the component in each state of its life: before Initialize, active, "
+     "after Deactivate, after Dehydrate, after Destroy"},
+    {"threads",
+     "components of the class on host threads of their own at once, each with values of its "
+     "own"},
     {"faulty-host", "the conversation with a faulty host", "FAULT"},
 };
 
@@ -86,6 +92,8 @@ inline constexpr CheckEntry kChecks[] = {
     {"no-foreign-free", "no memory is freed that the host did not give"},
     {"no-overrun", "no memory is written outside its block"},
     {"no-write-after-free", "no memory is written after it is freed"},
+    {"memory-on-host-threads",
+     "host memory is taken and given back only on the threads the host calls on"},
     {"no-other-violation", "the host's objects see no other contract violation"},
     // Factories and components, for the class or object the member names.
     {"factory-for-{for}", "MCDllGetClassObject gives a factory"},
@@ -96,6 +104,15 @@ inline constexpr CheckEntry kChecks[] = {
      "CreateInstance without host memory answers it cannot create, no object"},
     {"create-gives-only-reference-{for}",
      "CreateInstance gives the host the only reference to the component"},
+    // The component in each state of its life (life-states), and on threads (threads).
+    {"moves-{operation}",
+     "an operation that moves the component's life on answers as the expectations say"},
+    {"every-operation-answers",
+     "every operation in the state answers, with the out-parameters the contract fixes"},
+    {"no-operation-damages-memory",
+     "no operation in the state writes memory outside its block or after it was freed"},
+    {"each-thread-keeps-own-state",
+     "components on threads of their own at once each keep the state their thread gave"},
 };
 
 namespace detail {

@@ -20,6 +20,8 @@ void RunHostFreedoms(Session& session);
 void RunLookUpSweep(Session& session);
 void RunArgumentDomains(Session& session);
 void RunAllocationSweep(Session& session);
+void RunLifeStates(Session& session);
+void RunThreads(Session& session);
 
 namespace {
 
@@ -65,6 +67,8 @@ const struct {
     {"look-up-sweep", RunLookUpSweep},
     {"argument-domains", RunArgumentDomains},
     {"allocation-sweep", RunAllocationSweep},
+    {"life-states", RunLifeStates},
+    {"threads", RunThreads},
 };
 
 // The scenarios of the catalog in its order, a family's by its members.

@@ -53,6 +53,16 @@ Host::Host(const Options& options, Reporter& report) : options_(options), report
   if (faults.noChangeChannel) shell.ThreeD().SetChangeChannel(nullptr);
   // Counted from the first allocation of the run.
   if (faults.failAllocation) Memory().FailAllocation(faults.failAllocation);
+  ReportEachCall(true);
+}
+
+void Host::ReportEachCall(bool report) {
+  if (!report) {
+    harness_.SetBeforeCall({});
+    harness_.SetAnswerObserver({});
+    harness_.SetExceptionObserver({});
+    return;
+  }
   harness_.SetBeforeCall([this] { report_.FlushCalls(); });
   harness_.SetAnswerObserver(
       [this](const hostsim::CallAnswer& answer) { report_.Answer(AnswerText(answer)); });

@@ -58,6 +58,12 @@ class Host {
     return harness_.GetClassObject(classId, iid, result);
   }
 
+  // Whether each host call is reported as it is made: its calls flushed to the trace, its
+  // answer, and an exception that crosses it checked where it crosses (the default).
+  // Without, several threads may make host calls at once, and the caller reports what
+  // they gave once they are done.
+  void ReportEachCall(bool report);
+
   hostsim::Harness& Harness() { return harness_; }
   hostsim::Shell& Shell() { return harness_.Shell(); }
   // The change channel that the 3D utilities hand out (unless --no-change-channel).

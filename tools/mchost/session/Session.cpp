@@ -180,13 +180,14 @@ void Session::Finish() {
   // What the host's objects noticed, by kind: the memory service's own findings each
   // get a check, everything else one check.
   host_.Memory().CheckHeap();
-  std::vector<std::string> doubleFrees, unknownFrees, overruns, usesAfterFree, others;
+  std::vector<std::string> doubleFrees, unknownFrees, overruns, usesAfterFree, offThread, others;
   for (const std::string& violation : hostsim::CallLog::Get().Violations())
-    (violation.starts_with("double free")       ? doubleFrees
-     : violation.starts_with("free of unknown") ? unknownFrees
-     : violation.starts_with("guard zone")      ? overruns
-     : violation.starts_with("use after free")  ? usesAfterFree
-                                                : others)
+    (violation.starts_with("double free")             ? doubleFrees
+     : violation.starts_with("free of unknown")       ? unknownFrees
+     : violation.starts_with("guard zone")            ? overruns
+     : violation.starts_with("use after free")        ? usesAfterFree
+     : violation.starts_with(hostsim::kOffHostThread) ? offThread
+                                                      : others)
         .push_back(violation);
   report().CheckFollowing("no-double-free", doubleFrees.empty(), "no memory is freed twice", "none",
                           Join(doubleFrees));
@@ -196,6 +197,9 @@ void Session::Finish() {
                  Join(overruns));
   report().CheckFollowing("no-write-after-free", usesAfterFree.empty(),
                           "no memory is written after it is freed", "none", Join(usesAfterFree));
+  report().Check("memory-on-host-threads", offThread.empty(),
+                 "host memory is taken and given back only on the threads the host calls on",
+                 "none", Join(offThread));
   report().Check("no-other-violation", others.empty(),
                  "the host's objects saw no other contract violation", "none", Join(others));
 }
