@@ -113,6 +113,31 @@ inline constexpr CheckEntry kChecks[] = {
      "no operation in the state writes memory outside its block or after it was freed"},
     {"each-thread-keeps-own-state",
      "components on threads of their own at once each keep the state their thread gave"},
+    // Loading the plug-in and binding its entry points.
+    {"loads", "the plug-in loads"},
+    {"exports-{entry}", "the plug-in exports the entry point by its name"},
+    // Every exception the module raises to the host.
+    {"raises-as-framework",
+     "a TMCException reaching the host has the framework's code, file name, line and what()"},
+    // A component's interfaces, its Initialize and its Destroy, for the component the
+    // member names.
+    {"answers-{interface}", "the component answers QueryInterface for the interface"},
+    {"interfaces-apart", "the component gives each of its four interfaces a pointer of its own"},
+    {"initialize-answers-{for}", "Initialize answers 0 (no error)"},
+    {"initialize-registers-{for}",
+     "Initialize registers a listener with the host's change channel"},
+    {"initialize-raises-{for}",
+     "Initialize raises the framework's exception when the host has no change channel"},
+    {"initialize-registers-nothing-{for}", "Initialize without a change channel registers nothing"},
+    {"destroy-answers-{for}", "Destroy answers 0 (no error)"},
+    {"destroy-calls-nothing-{for}",
+     "Destroy of a module that registered nothing calls nothing in the host"},
+    {"destroy-unregisters-{for}",
+     "Destroy unregisters its listener, then releases the change channel"},
+    {"destroy-same-listener-{for}", "Destroy unregisters the listener that Initialize registered"},
+    // The component's operations, each answering as its expectations (without them, the
+    // contract) say.
+    {"{operation}", "the operation answers as the component's expectations say"},
 };
 
 namespace detail {

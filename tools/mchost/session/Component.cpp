@@ -35,12 +35,13 @@ Faces QueryFaces(Session& session, void* object, const std::string& name) {
     Answer<int32_t> answer = session.Query(object, face.iid, &face.slot,
                                            "QueryInterface(" + std::string(face.interface) + ")");
     distinct.insert(face.slot);
-    session.report().Check(!answer.Threw() && answer.value == 0 && face.slot,
+    session.report().Check({"answers-{interface}", face.interface},
+                           !answer.Threw() && answer.value == 0 && face.slot,
                            name + " answers " + face.interface, DescribeCode(0) + ", an interface",
                            CodeText(answer) + (face.slot ? ", an interface" : ", nothing"));
   }
   bool all = faces.exchanger && faces.responder && faces.module;
-  session.report().Check(!all || distinct.size() == 4,
+  session.report().Check("interfaces-apart", !all || distinct.size() == 4,
                          name + " gives each of its four interfaces a pointer of its own",
                          "4 pointers", std::to_string(distinct.size()) + " pointers");
   return faces;
@@ -63,16 +64,20 @@ void* Initialize(Session& session, void* module, const std::string& name) {
       });
   bool threeD = session.expect().Holds("I3DShUtilities");
   if (session.expect().ChangeChannel(session.host().Settings().faults)) {
-    session.report().Compare(name + ": Initialize answers", DescribeCode(0), CodeText(answer));
-    session.CheckCalls(name + ": Initialize registers a listener with the host's change channel",
+    session.report().Compare({"initialize-answers-{for}", name}, name + ": Initialize answers",
+                             DescribeCode(0), CodeText(answer));
+    session.CheckCalls({"initialize-registers-{for}", name},
+                       name + ": Initialize registers a listener with the host's change channel",
                        {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark,
                        RegistrationCall);
   } else {
     std::string actual = CodeText(answer) + (answer.Threw() ? "" : ", nothing thrown");
-    session.report().Check(hostsim::IsRaised(answer.thrown, hostsim::kRaisedNoChangeChannel),
+    session.report().Check({"initialize-raises-{for}", name},
+                           hostsim::IsRaised(answer.thrown, hostsim::kRaisedNoChangeChannel),
                            name + ": Initialize without a change channel from the host",
                            hostsim::DescribeRaised(hostsim::kRaisedNoChangeChannel), actual);
-    session.CheckCalls(name + ": Initialize without a change channel registers nothing",
+    session.CheckCalls({"initialize-registers-nothing-{for}", name},
+                       name + ": Initialize without a change channel registers nothing",
                        threeD ? std::vector<std::string>{"I3DShUtilities.GetChangeChannel"}
                               : std::vector<std::string>{},
                        mark, RegistrationCall);
@@ -87,17 +92,20 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
   Answer<int32_t> answer = session.host().Call<int32_t>("I3DExModule::Destroy(" + name + ")", [&] {
     return hostsim::CallSlot<int32_t>(module, kDestroy);
   });
-  session.report().Compare(name + ": Destroy answers", DescribeCode(0), CodeText(answer));
+  session.report().Compare({"destroy-answers-{for}", name}, name + ": Destroy answers",
+                           DescribeCode(0), CodeText(answer));
   if (!listener) {
-    session.CheckCalls(name + ": Destroy of an unregistered module calls nothing in the host", {},
+    session.CheckCalls({"destroy-calls-nothing-{for}", name},
+                       name + ": Destroy of an unregistered module calls nothing in the host", {},
                        mark, RegistrationCall);
     return;
   }
-  session.CheckCalls(name + ": Destroy unregisters, then releases the change channel",
+  session.CheckCalls({"destroy-unregisters-{for}", name},
+                     name + ": Destroy unregisters, then releases the change channel",
                      {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
                      RegistrationCall);
   bool same = channel.Removed().size() > removed && channel.Removed().back() == listener;
-  session.report().Check(same,
+  session.report().Check({"destroy-same-listener-{for}", name}, same,
                          name + ": Destroy unregisters the listener that Initialize registered",
                          "the same listener", same ? "the same listener" : "another pointer");
 }

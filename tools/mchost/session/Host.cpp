@@ -73,12 +73,14 @@ void Host::ReportEachCall(bool report) {
     // Every field of the module's exception reaches the host's handlers: wherever one
     // names a place the framework does not raise it from, that is a failure of its own.
     if (std::string mismatch = hostsim::RaiseMismatch(caught); !mismatch.empty())
-      report_.Check(false, what + " raises its TMCException as the framework does",
+      report_.Check("raises-as-framework", false,
+                    what + " raises its TMCException as the framework does",
                     "the framework's code, file name, line and what()",
                     DescribeException(caught) + ": " + mismatch);
     if (caught.kind != CaughtException::Kind::kForeign) return;
     ++foreignExceptions_;
-    report_.Check(false, what + " lets no exception of a type the host does not know out",
+    report_.Check("no-foreign-exception", false,
+                  what + " lets no exception of a type the host does not know out",
                   "an answer or a TMCException", "threw " + DescribeException(caught));
   });
 }
@@ -86,18 +88,18 @@ void Host::ReportEachCall(bool report) {
 bool Host::Load(bool checkEach) {
   hostsim::PluginLoader& plugin = harness_.Load(options_.plugin);
   if (!plugin.Loaded()) {
-    if (checkEach) report_.Check(false, "the plug-in loads", "loaded", plugin.Error());
+    if (checkEach) report_.Check("loads", false, "the plug-in loads", "loaded", plugin.Error());
     report_.Unbound("cannot load " + options_.plugin + ": " + plugin.Error());
     return false;
   }
   const std::vector<std::string>& missing = plugin.Missing();
   if (checkEach) {
-    report_.Check(true, "the plug-in loads", "loaded", "loaded");
+    report_.Check("loads", true, "the plug-in loads", "loaded", "loaded");
     for (const char* name :
          {"MCDllInit", "MCDllGetClassObject", "MCDllCanUnloadNow", "MCDllCleanUp"}) {
       bool found = std::find(missing.begin(), missing.end(), name) == missing.end();
-      report_.Check(found, std::string("the plug-in exports ") + name, "bound by name",
-                    found ? "bound by name" : "missing");
+      report_.Check({"exports-{entry}", name}, found, std::string("the plug-in exports ") + name,
+                    "bound by name", found ? "bound by name" : "missing");
     }
   }
   if (missing.empty()) return true;

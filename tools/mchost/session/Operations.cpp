@@ -27,10 +27,12 @@ std::optional<hostsim::ExpectedAnswer> RunOperation(Host& host, const Operation&
     // Whatever the component answers, the contract wants an answer, not a TMCException,
     // and the out-parameters it fixes.
     if (outcome.thrown)
-      host.Report().Check(false, std::string(operation.name) + " answers the host", "an answer",
+      host.Report().Check({"{operation}", operation.name}, false,
+                          std::string(operation.name) + " answers the host", "an answer",
                           judgement.actual + calls);
     else if (!judgement.Holds())
-      host.Report().Check(false, operation.name, judgement.want, judgement.actual);
+      host.Report().Check({"{operation}", operation.name}, false, operation.name, judgement.want,
+                          judgement.actual);
     else
       // Every out-parameter shown, as the record states them.
       host.Report().Note(std::string(operation.name) + " answered " +
@@ -40,7 +42,8 @@ std::optional<hostsim::ExpectedAnswer> RunOperation(Host& host, const Operation&
   // The calls into the host are the component's own business, shown with a TMCException
   // where the expectations want one (or it came in place of an answer).
   const bool throwing = expected->kind == Kind::kThrows || outcome.thrown;
-  host.Report().Check(judgement.Holds(), operation.name, judgement.want + (throwing ? calls : ""),
+  host.Report().Check({"{operation}", operation.name}, judgement.Holds(), operation.name,
+                      judgement.want + (throwing ? calls : ""),
                       judgement.actual + (throwing ? calls : ""));
   return record;
 }

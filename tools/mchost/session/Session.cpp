@@ -284,6 +284,11 @@ void Session::CheckCanUnload(int32_t expected, const std::string& when, Followin
     report().Check(key, ok, "MCDllCanUnloadNow " + when, std::to_string(expected), actual);
 }
 
+void Session::CheckCount(const catalog::CheckKey& key, const std::string& what, uint32_t expected,
+                         const Answer<uint32_t>& answer) {
+  report().Compare(key, what, DescribeCount(expected), CountText(answer));
+}
+
 void Session::CheckCount(const std::string& what, uint32_t expected,
                          const Answer<uint32_t>& answer) {
   report().Compare(what, DescribeCount(expected), CountText(answer));

@@ -63,7 +63,10 @@ class Session {
   // Reporter::CheckFollowing).
   enum Following { kOwn, kFollows };
   void CheckCanUnload(int32_t expected, const std::string& when, Following following = kOwn);
-  // A check that an AddRef or Release answered `expected`.
+  // The check `key`: an AddRef or Release answered `expected`.
+  void CheckCount(const catalog::CheckKey& key, const std::string& what, uint32_t expected,
+                  const Answer<uint32_t>& answer);
+  // The same for a check that the catalog does not declare yet (see Reporter::Check).
   void CheckCount(const std::string& what, uint32_t expected, const Answer<uint32_t>& answer);
   // An object that the module gave where the host expected none: released again, so
   // that what follows is not blamed on the module twice.
