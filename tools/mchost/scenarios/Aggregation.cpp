@@ -24,7 +24,8 @@ void CheckAggregatedUnanswered(Session& session, void* factory) {
                        " Release; objects left: " + std::to_string(left);
   std::string expected = DescribeCode(kHostNoInterface) +
                          "; result: null; outer object: 0 AddRef, 0 Release; objects left: 0";
-  session.report().Compare("CreateInstance under an outer object for an identifier neither answers",
+  session.report().Compare("aggregated-create-refuses-interface",
+                           "CreateInstance under an outer object for an identifier neither answers",
                            expected, actual);
   if (result) session.ReleaseUnexpected(result);
 }

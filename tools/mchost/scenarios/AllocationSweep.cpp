@@ -155,7 +155,8 @@ void RunAllocationSweep(Session& session) {
   session.report().Group("fail-each-allocation");
   const SweepRun reference(session, 0);
   if (!reference.Loaded()) return;
-  session.report().Compare("the conversation without a failure ends clean", "nothing",
+  session.report().Compare("allocation-sweep-reference",
+                           "the conversation without a failure ends clean", "nothing",
                            reference.End());
   // What a run leaves behind stays in the host's record unfreed, where the next run's
   // note of start-up's blocks would count it: the sweep stops at the first run that
@@ -163,15 +164,19 @@ void RunAllocationSweep(Session& session) {
   if (reference.End() != "nothing") return;
   struct PhaseCheck {
     Phase phase;
+    catalog::CheckKey key;
     const char* what;
     size_t rows{};
     std::string want{}, actual{};
   };
   PhaseCheck checks[] = {
-      {Phase::kStartUp, "a failure of each allocation of start-up"},
-      {Phase::kFactory, "a failure of each allocation of MCDllGetClassObject"},
-      {Phase::kComponent, "a failure of each allocation of CreateInstance"},
-      {Phase::kOther, "a failure of each allocation of the component's life and clean-up"},
+      {Phase::kStartUp, "allocation-sweep-start-up", "a failure of each allocation of start-up"},
+      {Phase::kFactory, "allocation-sweep-factory",
+       "a failure of each allocation of MCDllGetClassObject"},
+      {Phase::kComponent, "allocation-sweep-create",
+       "a failure of each allocation of CreateInstance"},
+      {Phase::kOther, "allocation-sweep-life",
+       "a failure of each allocation of the component's life and clean-up"},
   };
   for (uint64_t n = 1; n <= reference.Allocations(); ++n) {
     const Step& step = StepOf(reference.Steps(), n);
@@ -209,7 +214,7 @@ void RunAllocationSweep(Session& session) {
   for (const PhaseCheck& check : checks) {
     if (check.rows == 0) continue;
     const std::string all = std::to_string(check.rows) + " failures met as the contract says";
-    session.report().Compare(check.what, check.want.empty() ? all : check.want,
+    session.report().Compare(check.key, check.what, check.want.empty() ? all : check.want,
                              check.want.empty() ? all : check.actual);
   }
 }

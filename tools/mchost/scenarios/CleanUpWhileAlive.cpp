@@ -42,9 +42,9 @@ void RunCleanUpWhileAlive(Session& session) {
          {std::pair{object, "the component"}, std::pair{factory, "the factory"}}) {
       if (!held) continue;
       Answer<uint32_t> answer = session.Release(held, std::string("Release(") + name + ")");
-      session.report().Check(!answer.Threw() && answer.value == 0,
-                             std::string("the last Release of ") + name + " after clean-up", "0",
-                             CountText(answer));
+      session.report().Check(
+          {"last-release-after-clean-up-{of}", name}, !answer.Threw() && answer.value == 0,
+          std::string("the last Release of ") + name + " after clean-up", "0", CountText(answer));
     }
     session.CheckCanUnload(0, "once the host released everything after clean-up");
   }
@@ -61,7 +61,8 @@ void RunCleanUpWhileAlive(Session& session) {
       wrong.push_back(call);
   }
   session.report().Check(
-      wrong.empty(), "after clean-up the module calls none of the services it released", "none",
+      "released-services-unused", wrong.empty(),
+      "after clean-up the module calls none of the services it released", "none",
       wrong.empty()
           ? "none"
           : wrong.front() +

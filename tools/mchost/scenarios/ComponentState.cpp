@@ -121,8 +121,9 @@ State ReadAll(Session& session, void* exchanger, const Parameters& parameters,
   return state;
 }
 
-void CompareState(Session& session, const std::string& what, const State& state) {
-  session.report().Compare(what, state.want, state.actual);
+void CompareState(Session& session, const catalog::CheckKey& key, const std::string& what,
+                  const State& state) {
+  session.report().Compare(key, what, state.want, state.actual);
 }
 
 int32_t Call(Session& session, void* face, int slot, const std::string& what) {
@@ -145,6 +146,7 @@ Parameters CheckEachValue(Session& session, void* exchanger, const Parameters& p
                 ReadText(Get(session, exchanger, key, declared, value), declared);
     }
     session.report().Compare(
+        {"reads-back-{parameter}", std::to_string(key)},
         KeyText(key) + " (" + declared.type + "): each legal value set reads back as it was", want,
         actual);
     if (want == actual)
@@ -195,7 +197,7 @@ void CheckBuffer(Session& session, void* exchanger, const Parameters& parameters
   if (size.Threw() || buffer.Threw()) return;  // the operations' checks report it
   const std::string bytes = std::to_string(size.value) + " bytes";
   if (!buffer.value) {
-    session.report().Check(size.value == 0,
+    session.report().Check("no-buffer-no-bytes", size.value == 0,
                            "GetParamsBufferSize gives no bytes when there is no extension data "
                            "buffer",
                            "0 bytes, no buffer", bytes + ", no buffer");
@@ -214,7 +216,7 @@ void CheckBuffer(Session& session, void* exchanger, const Parameters& parameters
   } else {
     const auto* end = static_cast<const uint8_t*>(block->first) + block->second.size;
     const size_t room = static_cast<size_t>(end - start);
-    session.report().Check(size.value <= room,
+    session.report().Check("buffer-holds-its-bytes", size.value <= room,
                            "the extension data buffer holds the bytes GetParamsBufferSize gives",
                            bytes + " within its block",
                            bytes + " where its block has " + std::to_string(room) + " left");
@@ -232,7 +234,7 @@ void CheckBuffer(Session& session, void* exchanger, const Parameters& parameters
   std::memcpy(again.value, saved.data(), saved.size());
   Call(session, exchanger, kExtensionDataChanged, "IExDataExchanger::ExtensionDataChanged");
   CompareState(
-      session,
+      session, "buffer-brings-parameters-back",
       "the extension data buffer's " + bytes + ", written back, bring every parameter back",
       ReadAll(session, exchanger, parameters, first));
 }
@@ -246,7 +248,7 @@ void CheckRoundTrip(Session& session, const Faces& faces, const Parameters& para
   SetAll(session, faces.exchanger, away);
   Call(session, faces.module, leave.first, std::string("I3DExModule::") + leave.second);
   Call(session, faces.module, enter.first, std::string("I3DExModule::") + enter.second);
-  CompareState(session,
+  CompareState(session, {"round-trip-{through}", std::string(leave.second) + " " + enter.second},
                std::string(leave.second) + " then " + enter.second + " keep the parameters",
                ReadAll(session, faces.exchanger, parameters, away));
 }
@@ -273,10 +275,12 @@ void CheckClone(Session& session, void* exchanger, const Parameters& parameters,
   state.want += "; IsEqual both ways: 1, 1";
   state.actual += "; IsEqual both ways: " + isEqual(exchanger, copy, "the copy") + ", " +
                   isEqual(copy, exchanger, "the original");
-  CompareState(session, "a copy made by Clone has its original's parameters and equals it", state);
+  CompareState(session, "clone-equals-original",
+               "a copy made by Clone has its original's parameters and equals it", state);
 
   SetAll(session, copy, Away(parameters, away));
-  CompareState(session, "a parameter changed on the copy leaves the original's as they were",
+  CompareState(session, "clone-apart-from-original",
+               "a parameter changed on the copy leaves the original's as they were",
                ReadAll(session, exchanger, parameters, away));
   session.Release(copy, "Release(the copy)");
 }

@@ -29,7 +29,8 @@ void CheckFactory(Session& session, void* factory) {
   void* unknown = nullptr;
   Answer<int32_t> answer =
       session.Query(factory, kIID_IMCUnknown, &unknown, "IMCClassFactory::QueryInterface");
-  session.report().Check(!answer.Threw() && answer.value == 0 && unknown && unknown != factory,
+  session.report().Check("factory-identity",
+                         !answer.Threw() && answer.value == 0 && unknown && unknown != factory,
                          "the factory answers IID_IMCUnknown with a second pointer into itself",
                          DescribeCode(0) + ", another pointer",
                          CodeText(answer) + (unknown == factory ? ", the same pointer"
@@ -38,13 +39,15 @@ void CheckFactory(Session& session, void* factory) {
   if (unknown == factory)
     session.ReleaseUnexpected(unknown);
   else if (unknown)
-    session.CheckCount("a Release through it drops the factory's one count", 1,
+    session.CheckCount("factory-identity-release",
+                       "a Release through it drops the factory's one count", 1,
                        session.Release(unknown, "Release(factory)"));
 
   HeldObject held("IMCUnknown");
   answer =
       session.Query(factory, kIID_IExDataExchanger, held.Slot(), "IMCClassFactory::QueryInterface");
-  session.report().Compare("the factory refuses an interface it does not have, emptying the result",
+  session.report().Compare("factory-refuses-interface",
+                           "the factory refuses an interface it does not have, emptying the result",
                            Refused(hostsim::PredictQueryInterface(false)),
                            CodeText(answer) + "; result: " + held.State());
   session.ReleaseGiven(held);
@@ -62,7 +65,8 @@ void CheckUnansweredFactoryInterface(Session& session) {
   std::string actual = CodeText(answer) + "; result: " + held.State() + "; objects left: " +
                        std::to_string(session.host().Memory().Live().size() - live);
   std::string expected = Refused(hostsim::PredictGetClassObject(true, false)) + "; objects left: 0";
-  session.report().Compare("MCDllGetClassObject for an interface no factory has", expected, actual);
+  session.report().Compare("no-factory-for-interface",
+                           "MCDllGetClassObject for an interface no factory has", expected, actual);
   session.ReleaseGiven(held);
 }
 
@@ -83,7 +87,8 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
   std::string expected =
       hostsim::PredictCreateInstance(true, true, false, std::nullopt).DescribeAnswer() +
       "; result: null; objects left: 0";
-  session.report().Compare("CreateInstance for an interface the component does not answer",
+  session.report().Compare("create-refuses-interface",
+                           "CreateInstance for an interface the component does not answer",
                            expected, actual);
   if (object) session.ReleaseUnexpected(object);
 }
@@ -110,7 +115,7 @@ void RunOperations(Session& session, const Faces& faces, void* component,
                  " in host: " + session.host().LastHostCall();
     before = after;
   }
-  session.report().Check(changed.empty(),
+  session.report().Check("operations-keep-references", changed.empty(),
                          "the interface operations leave the component's references as they were",
                          "no change", changed.empty() ? "no change" : changed);
 }
@@ -126,7 +131,8 @@ void CheckListener(Session& session, void* listener, void* object) {
   });
   const hostsim::OutParameter lent = hostsim::LentOut("lent object", std::move(data));
   session.report().Compare(
-      "IChangeListener::DataChanged returns", "returned; lent object: " + lent.contract,
+      "datachanged-returns", "IChangeListener::DataChanged returns",
+      "returned; lent object: " + lent.contract,
       (changed.Threw() ? "threw " + DescribeException(*changed.thrown) : "returned") +
           "; lent object: " + lent.actual);
   // What a component does on a change is its own; the accounts at the end hold it to
@@ -140,7 +146,7 @@ void CheckListener(Session& session, void* listener, void* object) {
   void* identity = nullptr;
   session.Query(listener, kIID_IMCUnknown, &identity,
                 "IChangeListener::QueryInterface(IID_IMCUnknown)");
-  session.report().Check(identity == object,
+  session.report().Check("listener-identity", identity == object,
                          "the registered listener answers the component's identity",
                          "the component",
                          identity == object ? "the component"
@@ -164,7 +170,8 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
         session.Query(object, *iid, held.Slot(), std::string("QueryInterface(") + name + ")");
     std::string expected = Refused(hostsim::PredictQueryInterface(false));
     std::string actual = CodeText(answer) + "; result: " + held.State();
-    session.report().Compare(std::string("the component does not answer ") + name, expected,
+    session.report().Compare({"refuses-{interface}", name},
+                             std::string("the component does not answer ") + name, expected,
                              actual);
     session.ReleaseGiven(held);
   }
@@ -172,14 +179,16 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
   if (faces.module)
     session.Query(faces.module, kIID_IMCUnknown, &identity,
                   "I3DExModule::QueryInterface(IID_IMCUnknown)");
-  session.report().Check(identity == object,
+  session.report().Check("interfaces-share-identity", identity == object,
                          "each interface answers IID_IMCUnknown with the component's identity",
                          "the component", identity == object ? "the component" : "another pointer");
   if (identity)
-    session.CheckCount("references are counted on the one object", 4,
+    session.CheckCount("references-on-one-object", "references are counted on the one object", 4,
                        session.Release(identity, "Release(component)"));
-  session.CheckCount("AddRef on the component", 5, session.AddRef(object, "AddRef(component)"));
-  session.CheckCount("Release on the component", 4, session.Release(object, "Release(component)"));
+  session.CheckCount("addref-counts", "AddRef on the component", 5,
+                     session.AddRef(object, "AddRef(component)"));
+  session.CheckCount("release-counts", "Release on the component", 4,
+                     session.Release(object, "Release(component)"));
 
   if (faces.module) {
     void* listener = Initialize(session, faces.module, "the component");
@@ -188,8 +197,10 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
       Answer<int32_t> again = session.host().Call<int32_t>("I3DExModule::Initialize(again)", [&] {
         return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
       });
-      session.report().Compare("a second Initialize answers", DescribeCode(0), CodeText(again));
-      session.CheckCalls("a second Initialize registers nothing more", {}, mark, RegistrationCall);
+      session.report().Compare("second-initialize-answers", "a second Initialize answers",
+                               DescribeCode(0), CodeText(again));
+      session.CheckCalls("second-initialize-registers-nothing",
+                         "a second Initialize registers nothing more", {}, mark, RegistrationCall);
       CheckListener(session, listener, object);
     }
     session.report().Group("state");
@@ -205,13 +216,14 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
   }
   ReleaseFaces(session, faces, "component");
   size_t live = session.host().Memory().Live().size();
-  session.CheckCount("the last Release of the component", 0,
+  session.CheckCount({"last-release-{of}", "the component"}, "the last Release of the component", 0,
                      session.Release(object, "Release(component)"));
   size_t freed = live - session.host().Memory().Live().size();
   // The component's own memory, and whatever else it held in host memory.
-  session.report().Check(
-      freed >= 1, "the last Release gives the component's memory back to the host",
-      "allocations freed: " + kObjectFreed, "allocations freed: " + FreedText(freed));
+  session.report().Check("release-frees-component", freed >= 1,
+                         "the last Release gives the component's memory back to the host",
+                         "allocations freed: " + kObjectFreed,
+                         "allocations freed: " + FreedText(freed));
 }
 
 // The component under the host's outer object: counts go to the outer object, and
@@ -227,30 +239,30 @@ void AggregatedComponent(Session& session, void* factory) {
            " Release";
   };
   session.report().Check(
-      outer.AddRefs() == 1 && outer.Releases() == 1,
+      "aggregated-create-counts-outer", outer.AddRefs() == 1 && outer.Releases() == 1,
       "CreateInstance under an outer object calls its AddRef and Release once each",
       "1 AddRef, 1 Release", counts());
 
   void* identity = nullptr;
   session.Query(inner, kIID_IMCUnknown, &identity, "QueryInterface(IID_IMCUnknown), aggregated");
   session.report().Check(
-      identity == inner && outer.AddRefs() == 2,
+      "aggregated-identity", identity == inner && outer.AddRefs() == 2,
       "the aggregated component answers IID_IMCUnknown itself, counting on the outer object",
       "itself; 2 AddRef, 1 Release",
       std::string(identity == inner ? "itself" : "another pointer") + "; " + counts());
   if (identity) session.Release(identity, "Release(aggregated component)");
-  session.report().Check(outer.Releases() == 2, "its Release goes to the outer object",
-                         "2 AddRef, 2 Release", counts());
+  session.report().Check("aggregated-release-to-outer", outer.Releases() == 2,
+                         "its Release goes to the outer object", "2 AddRef, 2 Release", counts());
 
   int queries = outer.QueryInterfaces();
   void* listener = nullptr;
   session.Query(inner, kIID_IChangeListener, &listener,
                 "QueryInterface(IID_IChangeListener), aggregated");
-  session.report().Check(outer.QueryInterfaces() == queries + 1 && !listener,
-                         "an identifier it does not answer goes to the outer object",
-                         "asked: 1, given: nothing",
-                         "asked: " + std::to_string(outer.QueryInterfaces() - queries) +
-                             ", given: " + (listener ? "an interface" : "nothing"));
+  session.report().Check(
+      "aggregated-unanswered-to-outer", outer.QueryInterfaces() == queries + 1 && !listener,
+      "an identifier it does not answer goes to the outer object", "asked: 1, given: nothing",
+      "asked: " + std::to_string(outer.QueryInterfaces() - queries) +
+          ", given: " + (listener ? "an interface" : "nothing"));
 
   void* face = nullptr;
   session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), aggregated");
@@ -267,7 +279,8 @@ void AggregatedComponent(Session& session, void* factory) {
       DescribeCount(kReleaseDestroysInner) + "; allocations freed: " + kObjectFreed;
   std::string actual = CountText(last) + "; allocations freed: " +
                        FreedText(live - session.host().Memory().Live().size());
-  session.report().Compare("the outer object's 0xFFFFFFFF destroys the component", expected,
+  session.report().Compare("outer-release-destroys",
+                           "the outer object's 0xFFFFFFFF destroys the component", expected,
                            actual);
 }
 
@@ -296,7 +309,7 @@ void RunConversation(Session& session) {
       session.report().Group("unknown-classes");
       CheckUnknownClasses(session);
       session.report().Group("factory");
-      session.CheckCount("the last Release of the factory", 0,
+      session.CheckCount({"last-release-{of}", "the factory"}, "the last Release of the factory", 0,
                          session.Release(factory, "Release(factory)"));
     }
     session.report().Group("unload");

@@ -36,8 +36,9 @@ void CheckExpectedInterfaces(Session& session, void* object) {
   if (!expected) return;
   for (const auto& [name, answered] : expected->interfaces) {
     bool actual = Answers(session, object, IdentifierOf(*expected, name));
-    session.report().Check(actual == answered, "the component's answer to " + name,
-                           answered ? "answered" : "refused", actual ? "answered" : "refused");
+    session.report().Check({"expected-answer-to-{interface}", name}, actual == answered,
+                           "the component's answer to " + name, answered ? "answered" : "refused",
+                           actual ? "answered" : "refused");
   }
 }
 

@@ -12,6 +12,7 @@ void CheckFirstResponder(Session& session, void* face, const hostsim::Responder&
     session.host().Harness().CallVoidSlot("IMFExResponder::" + call + ", aggregated", face,
                                           kBecameFirstResponder, flag);
     session.CheckCalls(
+        {"responder-told-{flag}", std::to_string(flag)},
         call + " tells the outer object's responder",
         {"OuterObject.QueryInterface", "IMFResponder.NotifyFirstResponder", "IMFResponder.Release"},
         mark);
@@ -21,6 +22,7 @@ void CheckFirstResponder(Session& session, void* face, const hostsim::Responder&
     std::string actual = "told: " + (flags.empty() ? "nothing" : flags) +
                          "; references held: " + std::to_string(responder.RefCount() - 1);
     session.report().Compare(
+        {"responder-given-back-{flag}", std::to_string(flag)},
         "the responder is told " + std::to_string(flag) + " and its reference given back",
         "told: " + std::to_string(flag) + "; references held: 0", actual);
   }

@@ -31,7 +31,7 @@ void CheckLocks(Session& session, const std::vector<uint8_t>& locks, const std::
   Answer<uint32_t> last = session.Release(factory, "Release(factory)");
   Answer<int32_t> unload = session.host().CanUnloadNow();
   size_t left = session.host().Memory().Live().size() - live;
-  session.report().Compare(name + ", then the factory's last Release",
+  session.report().Compare({"lock-server-{with}", name}, name + ", then the factory's last Release",
                            Join(expected) + "; last Release: 0; MCDllCanUnloadNow: " +
                                unloadBefore + "; allocations left: 0",
                            Join(actual) + "; last Release: " + CountText(last) +

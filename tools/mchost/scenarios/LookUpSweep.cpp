@@ -43,6 +43,7 @@ void RunLookUpSweep(Session& session) {
     const std::string heldAfterCleanUp = Held(harness.Shell());
     harness.Unload();
     session.report().Compare(
+        {"throw-at-{service}", service},
         "a throw at the look-up of " + service +
             ": start-up's answer, what it holds, what "
             "clean-up leaves",

@@ -23,7 +23,8 @@ void CheckLastRelease(Session& session, void* object, const std::string& name, u
   std::string actual = CountText(answer) + "; allocations freed: " +
                        FreedText(live - session.host().Memory().Live().size());
   std::string wanted = DescribeCount(expected) + "; allocations freed: " + kObjectFreed;
-  session.report().Check(actual == wanted, "the last Release of " + name, wanted, actual);
+  session.report().Check({"last-release-{of}", name}, actual == wanted,
+                         "the last Release of " + name, wanted, actual);
 }
 
 }  // namespace
@@ -71,6 +72,7 @@ void RunMultiInstance(Session& session) {
                         // Released while registered: it unregisters itself first.
                         if (!destroy && listener)
                           session.CheckCalls(
+                              {"release-unregisters-{of}", name},
                               name +
                                   ", released while registered, unregisters and drops the channel",
                               {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
@@ -79,7 +81,7 @@ void RunMultiInstance(Session& session) {
     }
     std::vector<void*> listeners = Channel(session).Added();
     session.report().Check(
-        listeners.size() < 2 || listeners[0] != listeners[1],
+        "listeners-apart", listeners.size() < 2 || listeners[0] != listeners[1],
         "each registered component registers a listener of its own", "distinct listeners",
         listeners.size() < 2 || listeners[0] != listeners[1] ? "distinct listeners"
                                                              : "the same listener");
@@ -100,7 +102,7 @@ void RunMultiInstance(Session& session) {
     std::sort(listeners.begin(), listeners.end());
     std::sort(removed.begin(), removed.end());
     session.report().Check(
-        listeners == removed && Channel(session).RefCount() == 1,
+        "listeners-unregistered", listeners == removed && Channel(session).RefCount() == 1,
         "every registered listener is unregistered and the channel given back",
         "unregistered: " + std::to_string(listeners.size()) + "; channel references held: 0",
         "unregistered: " + std::to_string(removed.size()) +

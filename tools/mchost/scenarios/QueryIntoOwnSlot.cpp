@@ -93,7 +93,8 @@ void CheckInterfaces(Session& session, void* factory, const Interface (&faces)[N
                            "; p: the live object; its last Release: 0; frees: " + kObjectFreed +
                            " | asked for IChangeListener: " + DescribeCode(kErrNoInterface) +
                            "; p: null; frees: " + kObjectFreed;
-    session.report().Compare(owner + " " + face.name + " asked into the slot of its only reference",
+    session.report().Compare({"own-slot-{of}", owner + " " + face.name},
+                             owner + " " + face.name + " asked into the slot of its only reference",
                              expected, actual);
   }
 }

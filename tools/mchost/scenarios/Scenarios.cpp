@@ -130,7 +130,8 @@ void RunLoad(Session& session) {
   size_t mark = session.host().Mark();
   if (!session.host().Load(true)) return;
   session.host().Unload();
-  session.CheckCalls("loading and unloading call nothing in the host", {}, mark);
+  session.CheckCalls("loading-calls-nothing", "loading and unloading call nothing in the host", {},
+                     mark);
 }
 
 }  // namespace mchost

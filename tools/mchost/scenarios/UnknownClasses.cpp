@@ -46,9 +46,11 @@ void CheckUnknownClass(Session& session, const UnknownClass& unknown) {
       hostsim::PredictCreateInstance(false, true, true, std::nullopt);
   std::string expected =
       record.DescribeAnswer() + "; result: " + record.heldSlot + "; allocations: 0";
-  session.report().Compare("CreateInstance for " + unknown.name, expected, actual);
+  session.report().Compare({"refuses-class-{class}", unknown.name},
+                           "CreateInstance for " + unknown.name, expected, actual);
   if (*held.Slot() && *held.Slot() != placed) session.ReleaseUnexpected(*held.Slot());
-  session.CheckCount("the last Release of the factory for " + unknown.name, 0,
+  session.CheckCount({"last-release-{of}", "the factory for " + unknown.name},
+                     "the last Release of the factory for " + unknown.name, 0,
                      session.Release(factory, "Release(factory)"));
 }
 

@@ -12,7 +12,8 @@ void WriteRecord(Session& session, const hostsim::ComponentExpectations& record)
   file << hostsim::WriteExpectations(record);
   file.close();
   bool written = static_cast<bool>(file);
-  session.report().Check(written, "the component's answers are written to " + path, "written",
+  session.report().Check("answers-written", written,
+                         "the component's answers are written to " + path, "written",
                          written ? "written" : "cannot be written");
 }
 
