@@ -158,7 +158,7 @@ TEST(AuthorPluginTest, ARandomConversationEndsWithTheBooksClosed) {
         MCHOST_PATH, {"--stress", "3000", "--seed", kSeed, AuthorPlugin(c.fault)}, 300000);
     EXPECT_EQ(broken.code, mchost::kExitChecksFailed) << c.fault;
     const std::vector<std::string> parts = {
-        "FAIL  stress.conversation.the-conversation-holds-against-the-model: step ",
+        "FAIL  stress.conversation.holds-against-model: step ",
         "with nothing of the module alive, the module holds ",
         std::string("; the first other: ") + c.leftBlock};
     EXPECT_TRUE(std::any_of(broken.lines.begin(), broken.lines.end(),

@@ -246,10 +246,8 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     bool failure = false;
     bool repeat = false;
     std::string lastStep;
-    const std::string failed = c.exit == 1 ? "FAIL  stress.conversation.the-conversation-holds-"
-                                             "against-the-model: step "
-                                           : "FAIL  stress.conversation.the-plug-in-runs-the-"
-                                             "conversation-to-its-end: ";
+    const std::string failed = c.exit == 1 ? "FAIL  stress.conversation.holds-against-model: step "
+                                           : "FAIL  stress.conversation.runs-to-its-end: ";
     // The first verdict of a crash names its call already (a failed check's shrunk
     // conversation may fail another check of the same fault).
     EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(), [&](const std::string& line) {

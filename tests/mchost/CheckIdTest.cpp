@@ -5,11 +5,9 @@
 
 namespace {
 
-TEST(CheckIdTest, AnIdIsScenarioGroupAndTheDescriptionInWords) {
-  EXPECT_EQ(mchost::CheckId("conversation", "start-up", "MCDllInit answers"),
+TEST(CheckIdTest, AnIdIsScenarioGroupAndTheDeclaredId) {
+  EXPECT_EQ(mchost::CheckId("conversation", "start-up", "mcdllinit-answers"),
             "conversation.start-up.mcdllinit-answers");
-  EXPECT_EQ(mchost::CheckId("load", "binding", "  the plug-in's LockServer(1) answers: 0x0 "),
-            "load.binding.the-plug-in-s-lockserver-1-answers-0x0");
   EXPECT_EQ(mchost::CheckId("s", "After Clean-Up", "x"), "s.after-clean-up.x");
 }
 

@@ -78,7 +78,7 @@ TEST(MchostRunTest, ARandomConversationPasses) {
   ChildResult result = Mchost({"--stress", "20000", "--seed", "1"});
   EXPECT_EQ(result.code, 0) << Output(result);
   EXPECT_TRUE(HasLine(result, "mchost --stress 20000 --seed 1: ")) << Output(result);
-  EXPECT_TRUE(HasLine(result, "OK    stress.conversation.the-conversation-holds-against-the-model"))
+  EXPECT_TRUE(HasLine(result, "OK    stress.conversation.holds-against-model"))
       << Output(result);
   EXPECT_TRUE(HasLine(result, "passed: 20000 steps held against the model")) << Output(result);
 }

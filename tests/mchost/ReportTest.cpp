@@ -244,7 +244,8 @@ TEST(ReportTest, JsonCarriesEveryCheckWithEscapedText) {
                 false);
   report.Add(ScenarioReport::FromChild(
       "load", 1, 7,
-      Child(ChildResult::End::kExited, 0, {Event::Check(false, "a\tb", "1", "2"), Event::Done()}),
+      Child(ChildResult::End::kExited, 0,
+            {Event::Check(false, "a\tb", "1", "2", "main", "", "tab"), Event::Done()}),
       50));
   EXPECT_EQ(
       report.Json(),
@@ -253,7 +254,7 @@ TEST(ReportTest, JsonCarriesEveryCheckWithEscapedText) {
       "\"arguments\":[\"--seed\",\"7\",\"dir\\\\\\\"plugin\\\".so\"],\"scenarios\":[{\"name\":"
       "\"load\","
       "\"run\":1,"
-      "\"seed\":7,\"outcome\":\"completed\",\"checks\":[{\"id\":\"load..a-b\",\"ok\":false,"
+      "\"seed\":7,\"outcome\":\"completed\",\"checks\":[{\"id\":\"load.main.tab\",\"ok\":false,"
       "\"what\":\"a\\u0009b\","
       "\"expected\":\"1\",\"actual\":\"2\"}],\"notes\":[]}],\"passed\":0,\"failed\":1,\"exit\":1}");
 }

@@ -4,11 +4,8 @@
 
 namespace mchost {
 
-std::string CheckId(std::string_view scenario, std::string_view group, std::string_view what,
-                    std::string_view declared) {
-  using catalog::Words;
-  return std::string(scenario) + "." + Words(group) + "." +
-         (declared.empty() ? Words(what) : std::string(declared));
+std::string CheckId(std::string_view scenario, std::string_view group, std::string_view declared) {
+  return std::string(scenario) + "." + catalog::Words(group) + "." + std::string(declared);
 }
 
 bool GlobMatch(std::string_view pattern, std::string_view text) {

@@ -8,11 +8,9 @@
 namespace mchost {
 
 // "conversation.start-up.mcdllinit-answers": the scenario, the group of checks that the
-// scenario was in, and the id that the catalog declares for the check (`declared`). A
-// check that the catalog does not declare yet has its description `what` there, in
-// lowercase words joined by hyphens.
-std::string CheckId(std::string_view scenario, std::string_view group, std::string_view what,
-                    std::string_view declared = {});
+// scenario was in (in lowercase words joined by hyphens), and the check's id as the
+// catalog declares it (`declared`, catalog::CheckKey::Id).
+std::string CheckId(std::string_view scenario, std::string_view group, std::string_view declared);
 
 // Whether `text` matches the glob `pattern`: '*' stands for any run of characters, '?'
 // for any one; everything else for itself.

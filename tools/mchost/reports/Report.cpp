@@ -103,7 +103,7 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
     unbound = unbound || event->kind == Event::Kind::kUnbound;
     if (event->kind == Event::Kind::kCall && event->depth == 0) lastHostCall = CallText(*event);
     if (event->kind == Event::Kind::kCheck)
-      event->id = CheckId(report.name, event->group, event->what, event->id);
+      event->id = CheckId(report.name, event->group, event->id);
     if (event->kind == Event::Kind::kFrame)
       report.stack.push_back({.module = event->module,
                               .offset = event->offset,
@@ -137,7 +137,7 @@ ScenarioReport ScenarioReport::FromChild(std::string name, unsigned run, uint64_
                      : Event::Check(false, "the plug-in runs the scenario without crashing",
                                     "the scenario's end", actual, "outcome", "",
                                     catalog::CheckKey("no-crash").Id());
-    stop.id = CheckId(report.name, stop.group, stop.what, stop.id);
+    stop.id = CheckId(report.name, stop.group, stop.id);
     report.events.push_back(std::move(stop));
   }
   return report;

@@ -36,9 +36,9 @@ class RowCheck {
     want_ = row + ": " + want;
     actual_ = row + ": " + actual;
   }
-  void Report(Session& session, const std::string& what) const {
+  void Report(Session& session, const catalog::CheckKey& key, const std::string& what) const {
     const std::string all = std::to_string(rows_) + " argument rows as wanted";
-    session.report().Compare(what, failed_ ? want_ : all, failed_ ? actual_ : all);
+    session.report().Compare(key, what, failed_ ? want_ : all, failed_ ? actual_ : all);
   }
 
  private:
@@ -115,7 +115,7 @@ void GetClassObjectDomains(Session& session) {
       for (bool holding : kSlotDomain) call(classId, className, iid, holding, true);
   for (bool holding : kSlotDomain)
     call(session.ClassId(), "the component's class", hostsim::kIID_IMCClassFactory, holding, false);
-  check.Report(session,
+  check.Report(session, "domains-get-class-object",
                "MCDllGetClassObject with every class, identifier and result slot of their domains");
 }
 
@@ -133,7 +133,8 @@ void FactoryQueryDomains(Session& session, void* factory) {
                 CodeText(answer) + "; result: " + slot.State());
       if (void* given = slot.Given()) session.Release(given, "Release(what the slot was given)");
     }
-  check.Report(session, "the factory's QueryInterface with every identifier and result slot");
+  check.Report(session, "domains-factory-query",
+               "the factory's QueryInterface with every identifier and result slot");
 }
 
 void LockServerDomain(Session& session, void* factory) {
@@ -146,7 +147,8 @@ void LockServerDomain(Session& session, void* factory) {
               DescribeCode(kNoErr) + "; references: " + std::to_string(references),
               CodeText(answer) + "; references: " + std::to_string(session.References(factory)));
   }
-  check.Report(session, "LockServer with every flag answers 0 and changes no count");
+  check.Report(session, "domains-lock-server",
+               "LockServer with every flag answers 0 and changes no count");
 }
 
 // The component made by one row of CreateInstance, given back as the host may: under an
@@ -206,7 +208,7 @@ void CreateInstanceDomains(Session& session, void* factory) {
   }
   for (bool holding : kSlotDomain) call(true, false, hostsim::kIID_IMCUnknown, holding, false);
   if (otherFactory) session.Release(otherFactory, "Release(the other class's factory)");
-  check.Report(session,
+  check.Report(session, "domains-create",
                "CreateInstance with every class, outer object, identifier and result slot");
 }
 
@@ -224,7 +226,8 @@ void ComponentQueryDomains(Session& session, void* object) {
                 CodeText(answer) + "; result: " + slot.State());
       if (void* given = slot.Given()) session.Release(given, "Release(what the slot was given)");
     }
-  check.Report(session, "the component's QueryInterface with every identifier and result slot");
+  check.Report(session, "domains-component-query",
+               "the component's QueryInterface with every identifier and result slot");
 }
 
 void OperationDomains(Session& session, void* object) {
@@ -248,7 +251,8 @@ void OperationDomains(Session& session, void* object) {
           outcome, recordedThrow && outcome.thrown ? recorded : nullptr);
       check.Add(hostsim::DescribeRow(signature, row), judgement.want, judgement.actual);
     }
-    check.Report(session, std::string(signature.name) + " with every argument of its domains");
+    check.Report(session, {"domains-{operation}", signature.name},
+                 std::string(signature.name) + " with every argument of its domains");
     session.Release(face, "Release(the operation's interface)");
   }
 }

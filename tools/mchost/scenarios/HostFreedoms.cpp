@@ -40,6 +40,7 @@ void FactoryIntoHeldSlots(Session& session) {
         session.host().GetClassObject(session.ClassId(), kIID_IMCClassFactory, held.Slot());
     memory.FailAllocation(0);
     session.report().Compare(
+        "factory-refused-memory-held-slot",
         "MCDllGetClassObject while the memory service refuses, into a slot that holds a "
         "reference",
         hostsim::PredictGetClassObject(false, true).Describe(),
@@ -49,7 +50,8 @@ void FactoryIntoHeldSlots(Session& session) {
   HeldObject held("HeldSlot");
   Answer<int32_t> answer =
       session.host().GetClassObject(session.ClassId(), kIID_IMCClassFactory, held.Slot());
-  session.report().Compare("MCDllGetClassObject into a slot that holds a reference",
+  session.report().Compare("factory-into-held-slot",
+                           "MCDllGetClassObject into a slot that holds a reference",
                            hostsim::PredictGetClassObject(true, true).Describe(),
                            Recorded(answer, held, held.Replacement() ? 1 : 0));
   session.ReleaseGiven(held);
@@ -69,6 +71,7 @@ void ComponentIntoHeldSlots(Session& session, void* factory) {
             (refusing ? ", no memory" : ""));
     memory.FailAllocation(0);
     session.report().Compare(
+        {"create-into-held-slot-{memory}", refusing ? "refused" : "served"},
         std::string("CreateInstance ") + (refusing ? "while the memory service refuses, " : "") +
             "into a slot that holds a reference",
         hostsim::PredictCreateInstance(true, !refusing, true, std::nullopt).Describe(),
@@ -99,7 +102,7 @@ void NullSlots(Session& session, void* factory) {
       return !answer.Threw() || answer.thrown->kind == CaughtException::Kind::kModule;
     };
     session.report().Check(
-        returned(drop) && returned(indirect),
+        "responder-null-out-parameters", returned(drop) && returned(indirect),
         "the responder's out-parameters may be null: each operation returns", "returned, returned",
         CodeText(drop) + ", " + CodeText(indirect) + "; tool: " + std::to_string(tool));
     session.Release(responder, "Release(IMFExResponder)");
@@ -120,10 +123,12 @@ void OuterAnswers(Session& session, void* factory) {
   if (!inner) return;
 
   Answer<uint32_t> added = session.AddRef(inner, "AddRef(aggregated component)");
-  session.CheckCount("an aggregated AddRef answers what the outer object's AddRef answered",
+  session.CheckCount("aggregated-addref-answers-outer",
+                     "an aggregated AddRef answers what the outer object's AddRef answered",
                      outer.LastCount(), added);
   Answer<uint32_t> released = session.Release(inner, "Release(aggregated component)");
-  session.CheckCount("an aggregated Release answers what the outer object's Release answered",
+  session.CheckCount("aggregated-release-answers-outer",
+                     "an aggregated Release answers what the outer object's Release answered",
                      outer.LastCount(), released);
 
   {
@@ -137,6 +142,7 @@ void OuterAnswers(Session& session, void* factory) {
                              : outer.SlotsOnEntry().back()               ? "changed"
                                                                          : "emptied";
     session.report().Compare(
+        "outer-refusal-passed-on",
         "an identifier it does not answer goes to the outer object with the slot untouched, "
         "and the outer object's refusal comes back",
         DescribeCode(kHostOwnRefusal) +
@@ -156,6 +162,7 @@ void OuterAnswers(Session& session, void* factory) {
     responder.ThrowOnNotify(false);
     const bool passed = answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost;
     session.report().Compare(
+        "responder-exception-through",
         "BecameFirstResponder lets the responder's exception through and gives its reference "
         "back",
         "threw the host's own exception; references held: 0",
@@ -172,13 +179,15 @@ void OuterAnswers(Session& session, void* factory) {
       factory, outer.Raw(), kIID_IChangeListener, &refused,
       "IMCClassFactory::CreateInstance(IChangeListener), under the host's own outer object");
   session.report().Compare(
+      "aggregated-create-outer-refusal",
       "CreateInstance under an outer object that refuses with its own code passes it on",
       DescribeCode(kHostOwnRefusal) + "; objects left: 0",
       CodeText(create) + "; objects left: " + std::to_string(Objects(session) - objects));
   if (refused) session.ReleaseUnexpected(refused);
 
   outer.DestroyInnerOnRelease(true);
-  session.CheckCount("the outer object's 0xFFFFFFFF destroys the component it counts for",
+  session.CheckCount("outer-release-destroys",
+                     "the outer object's 0xFFFFFFFF destroys the component it counts for",
                      kReleaseDestroysInner,
                      session.Release(inner,
                                      "Release(aggregated component), the outer object "

@@ -27,16 +27,6 @@ void Reporter::CheckFollowing(const catalog::CheckKey& key, bool ok, const std::
   Make(true, key.Id(), ok, what, expected, actual);
 }
 
-void Reporter::Check(bool ok, const std::string& what, const std::string& expected,
-                     const std::string& actual) {
-  Make(false, "", ok, what, expected, actual);
-}
-
-void Reporter::CheckFollowing(bool ok, const std::string& what, const std::string& expected,
-                              const std::string& actual) {
-  Make(true, "", ok, what, expected, actual);
-}
-
 void Reporter::Make(bool following, std::string id, bool ok, const std::string& what,
                     const std::string& expected, const std::string& actual) {
   FlushCalls();

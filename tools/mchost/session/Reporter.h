@@ -28,15 +28,6 @@ class Reporter {
                const std::string& actual) {
     Check(key, expected == actual, what, expected, actual);
   }
-  // The same for a check that the catalog does not declare yet: mchost names it from its
-  // `what`, so that rewording it renames it. Each goes once its check is declared.
-  void Check(bool ok, const std::string& what, const std::string& expected,
-             const std::string& actual);
-  void CheckFollowing(bool ok, const std::string& what, const std::string& expected,
-                      const std::string& actual);
-  void Compare(const std::string& what, const std::string& expected, const std::string& actual) {
-    Check(expected == actual, what, expected, actual);
-  }
   // The part of the scenario that the following checks belong to ("start-up",
   // "component"): the middle of their ids.
   void Group(std::string group) { group_ = std::move(group); }

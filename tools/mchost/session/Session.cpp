@@ -289,11 +289,6 @@ void Session::CheckCount(const catalog::CheckKey& key, const std::string& what, 
   report().Compare(key, what, DescribeCount(expected), CountText(answer));
 }
 
-void Session::CheckCount(const std::string& what, uint32_t expected,
-                         const Answer<uint32_t>& answer) {
-  report().Compare(what, DescribeCount(expected), CountText(answer));
-}
-
 void Session::ReleaseUnexpected(void* object) {
   host_.Harness().Release(object, "Release(an object the host did not expect)");
 }
@@ -307,12 +302,6 @@ void Session::CheckCalls(const catalog::CheckKey& key, const std::string& what,
                          const std::function<bool(const std::string&)>& counts) {
   CallsCompared compared = CompareCalls(expected, mark, counts);
   report().Check(key, compared.ok, what, compared.expected, compared.actual);
-}
-
-void Session::CheckCalls(const std::string& what, const std::vector<std::string>& expected,
-                         size_t mark, const std::function<bool(const std::string&)>& counts) {
-  CallsCompared compared = CompareCalls(expected, mark, counts);
-  report().Check(compared.ok, what, compared.expected, compared.actual);
 }
 
 Session::CallsCompared Session::CompareCalls(

@@ -66,8 +66,6 @@ class Session {
   // The check `key`: an AddRef or Release answered `expected`.
   void CheckCount(const catalog::CheckKey& key, const std::string& what, uint32_t expected,
                   const Answer<uint32_t>& answer);
-  // The same for a check that the catalog does not declare yet (see Reporter::Check).
-  void CheckCount(const std::string& what, uint32_t expected, const Answer<uint32_t>& answer);
   // An object that the module gave where the host expected none: released again, so
   // that what follows is not blamed on the module twice.
   void ReleaseUnexpected(void* object);
@@ -79,9 +77,6 @@ class Session {
   // the others are the component's own business.
   void CheckCalls(const catalog::CheckKey& key, const std::string& what,
                   const std::vector<std::string>& expected, size_t mark,
-                  const std::function<bool(const std::string&)>& counts = {});
-  // The same for a check that the catalog does not declare yet (see Reporter::Check).
-  void CheckCalls(const std::string& what, const std::vector<std::string>& expected, size_t mark,
                   const std::function<bool(const std::string&)>& counts = {});
 
   Host& host() { return host_; }

@@ -15,6 +15,7 @@
 #include "hostsim/loading/PluginLoader.h"
 #include "hostsim/stress/ConversationRun.h"
 #include "hostsim/stress/ConversationSteps.h"
+#include "tools/mchost/catalog/Catalog.h"
 #include "tools/mchost/child/ChildProcess.h"
 #include "tools/mchost/cli/CheckId.h"
 #include "tools/mchost/reports/RepeatedOutput.h"
@@ -27,11 +28,11 @@ namespace {
 constexpr int kShrinkRuns = 300;
 
 // The run's two checks, each named like the scenarios' checks.
-constexpr const char* kHolds = "the conversation holds against the model";
-constexpr const char* kEnds = "the plug-in runs the conversation to its end";
+const catalog::CheckKey kHolds = "holds-against-model";
+const catalog::CheckKey kEnds = "runs-to-its-end";
 
-std::string StressId(const char* what) {
-  return CheckId("stress", "conversation", what);
+std::string StressId(const catalog::CheckKey& key) {
+  return CheckId("stress", "conversation", key.Id());
 }
 
 hostsim::Guid ComponentClass(const Options& options) {
