@@ -121,8 +121,10 @@ inline constexpr CheckEntry kChecks[] = {
      "a TMCException reaching the host has the framework's code, file name, line and what()"},
     // A component's interfaces, its Initialize and its Destroy, for the component the
     // member names.
-    {"answers-{interface}", "the component answers QueryInterface for the interface"},
-    {"interfaces-apart", "the component gives each of its four interfaces a pointer of its own"},
+    {"answers-{interface}",
+     "the component answers QueryInterface for the interface (the component and interface named)"},
+    {"interfaces-apart-{for}",
+     "the component gives each of its four interfaces a pointer of its own"},
     {"initialize-answers-{for}", "Initialize answers 0 (no error)"},
     {"initialize-registers-{for}",
      "Initialize registers a listener with the host's change channel"},

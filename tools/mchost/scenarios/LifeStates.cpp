@@ -144,7 +144,7 @@ void InState(Session& session, void* factory, const LifeState& state) {
     Destroy(session, faces.module, listener, name);
   }
   ReleaseFaces(session, faces, name);
-  session.CheckCount("the last Release of " + name, 0,
+  session.CheckCount({"last-release-{of}", name}, "the last Release of " + name, 0,
                      session.Release(object, "Release(" + name + ")"));
 }
 
@@ -157,7 +157,7 @@ void RunLifeStates(Session& session) {
     if (void* factory = session.GetFactory(session.ClassId(), "the component's class")) {
       for (const LifeState& state : LifeStates()) InState(session, factory, state);
       session.report().Group("factory");
-      session.CheckCount("the last Release of the factory", 0,
+      session.CheckCount({"last-release-{of}", "the factory"}, "the last Release of the factory", 0,
                          session.Release(factory, "Release(factory)"));
     }
   }

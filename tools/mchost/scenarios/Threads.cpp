@@ -234,10 +234,11 @@ void RunThreads(Session& session) {
         if (component.faces.module)
           Destroy(session, component.faces.module, component.listener, component.name);
         ReleaseFaces(session, component.faces, component.name);
-        session.CheckCount("the last Release of " + component.name, 0,
+        session.CheckCount({"last-release-{of}", component.name},
+                           "the last Release of " + component.name, 0,
                            session.Release(component.object, "Release(" + component.name + ")"));
       }
-      session.CheckCount("the last Release of the factory", 0,
+      session.CheckCount({"last-release-{of}", "the factory"}, "the last Release of the factory", 0,
                          session.Release(factory, "Release(factory)"));
     }
   }

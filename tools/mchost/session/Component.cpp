@@ -35,13 +35,13 @@ Faces QueryFaces(Session& session, void* object, const std::string& name) {
     Answer<int32_t> answer = session.Query(object, face.iid, &face.slot,
                                            "QueryInterface(" + std::string(face.interface) + ")");
     distinct.insert(face.slot);
-    session.report().Check({"answers-{interface}", face.interface},
+    session.report().Check({"answers-{interface}", name + " " + face.interface},
                            !answer.Threw() && answer.value == 0 && face.slot,
                            name + " answers " + face.interface, DescribeCode(0) + ", an interface",
                            CodeText(answer) + (face.slot ? ", an interface" : ", nothing"));
   }
   bool all = faces.exchanger && faces.responder && faces.module;
-  session.report().Check("interfaces-apart", !all || distinct.size() == 4,
+  session.report().Check({"interfaces-apart-{for}", name}, !all || distinct.size() == 4,
                          name + " gives each of its four interfaces a pointer of its own",
                          "4 pointers", std::to_string(distinct.size()) + " pointers");
   return faces;
