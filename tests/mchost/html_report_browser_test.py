@@ -106,7 +106,7 @@ return {
       .every(diagram => diagram.getBoundingClientRect().height > 0),
   keptBlocks: Array.from(document.querySelectorAll('div.sequence')).reduce((sum, diagram) =>
       sum + new Set(Array.from(diagram.querySelectorAll('rect.block.kept'))
-                    .map(rect => rect.dataset.block)).size, 0),
+                    .map(rect => rect.dataset.block + '@' + rect.dataset.from)).size, 0),
 };
 """
 

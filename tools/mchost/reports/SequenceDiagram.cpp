@@ -232,11 +232,13 @@ class Diagram {
       int top = block.begin >= part.begin ? y(block.begin) : 0;
       int bottom = block.end < part.end ? y(block.end) : height;
       const char* state = block.closed ? "" : block.kept ? " kept" : " leaked";
-      svg += "<rect class=\"block" + std::string(state) + "\" data-block=\"" +
-             MarkupEscaped(block.address) + "\" x=\"" +
-             Number(x_.at(kMemory) + 3 + static_cast<int>(block.lane) * 5) + "\" y=\"" +
-             Number(top) + "\" width=\"4\" height=\"" + Number(std::max(bottom - top, 2)) +
-             "\"/>\n";
+      // A block is its address and the row that allocated it: an address comes back
+      // once its block is freed, and a block crossing parts is drawn in each.
+      svg +=
+          "<rect class=\"block" + std::string(state) + "\" data-block=\"" +
+          MarkupEscaped(block.address) + "\" data-from=\"" + Number(static_cast<int>(block.begin)) +
+          "\" x=\"" + Number(x_.at(kMemory) + 3 + static_cast<int>(block.lane) * 5) + "\" y=\"" +
+          Number(top) + "\" width=\"4\" height=\"" + Number(std::max(bottom - top, 2)) + "\"/>\n";
     }
     for (size_t i = part.begin; i < part.end; ++i) svg += RowSvg(rows_[i], y(i), failures);
     svg += "</svg>\n";
