@@ -10,6 +10,7 @@
 #include "hostsim/model/ComponentOperations.h"
 #include "hostsim/model/CreationModel.h"
 #include "hostsim/model/RaisedExceptions.h"
+#include "hostsim/model/StartUpModel.h"
 #include "hostsim/objects/CallLog.h"
 #include "hostsim/objects/HeldObject.h"
 
@@ -110,9 +111,29 @@ std::optional<std::string> HostOperations::StartUp(const uint8_t* step) {
   // The shell may answer a code of its own while it hands out each service: the module
   // reads the slot, not the answer.
   if (step[2] % 2) shell.AnswerGivenWith(kHostOddSuccess);
+  // Or be any shell of its domain, which the start-up model judges.
+  const ShellChoice* drawn = choice < 4 ? &ShellDomain()[step[3] % ShellDomain().size()] : nullptr;
+  uintptr_t indices[2] = {0, 0};
+  if (drawn) {
+    described_ = "start-up with " + drawn->name;
+    Choose(*drawn, shell, indices);
+  }
   answer = harness_.Init(shellObject);
   shell.AnswerGivenWith(kHostNoError);
+  shell.SMP().SetIndexAddresses(nullptr, nullptr);
+  if (drawn && !drawn->throwingService.empty())
+    shell.Service(drawn->throwingService).ThrowFrom(drawn->throwingOperation, false);
   model_.Started();
+  if (drawn) {
+    const std::string expected = PredictStartUp(*drawn).Describe();
+    const bool hostException =
+        answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost;
+    const std::string actual = (hostException ? "threw the host's own exception" : Text(answer)) +
+                               "; held: " + DescribeServices(ServicesHeld(shell));
+    if (actual != expected) return "MCDllInit: expected " + expected + ", actual " + actual;
+    const std::string books = model_.CheckBooks();
+    return books.empty() ? std::nullopt : std::optional("after " + described_ + ": " + books);
+  }
   if (choice == 6 && !guarded) {
     if (answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost) return std::nullopt;
     return "MCDllInit: expected the host's own exception to pass back, actual " + Text(answer);
@@ -494,6 +515,14 @@ HostOperations::Failure HostOperations::Initialize(int id, void* face) {
   described_ = "I3DExModule::Initialize";
   const Answer<int32_t> answer =
       harness_.CallSlot<int32_t>(described_, face, kInitialize, harness_.Shell().Raw());
+  if (!object.registered && model_.Holds("I3DShUtilities") && channelThrows_) {
+    // The host's exception passes back; nothing is registered.
+    if (answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost) return std::nullopt;
+    return described_ +
+           ", GetChangeChannel throwing: expected the host's own exception to pass "
+           "back, actual " +
+           Text(answer);
+  }
   if (object.registered || (model_.Holds("I3DShUtilities") && channelOffered_)) {
     if (auto failure = Expect(described_, answer, kNoErr)) return failure;
     object.registered = true;
@@ -521,10 +550,10 @@ HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face,
                (throwing ? ", the responder throws" : "");
   const size_t notified = responder ? responder->Notifications().size() : 0;
   const int32_t references = responder ? responder->RefCount() : 0;
-  if (throwing) responder->ThrowOnNotify(true);
+  if (throwing) responder->ThrowFrom(Responder::kNotify);
   const Answer<int32_t> answer =
       harness_.CallVoidSlot(described_, face, kBecameFirstResponder, flag);
-  if (throwing) responder->ThrowOnNotify(false);
+  if (throwing) responder->ThrowFrom(Responder::kNotify, false);
   if (throwing) {
     // The responder's exception passes back to the host, its reference given back.
     if (!answer.Threw() || answer.thrown->kind != CaughtException::Kind::kHost)
@@ -611,10 +640,14 @@ HostOperations::Failure HostOperations::OfferChangeChannel(const uint8_t* step) 
   // The channel may answer codes of its own, which the module does not read.
   const bool ownAnswers = (step[2] >> 2) % 2;
   harness_.Channel().AnswerWith(ownAnswers ? kHostOwnRefusal : kHostNoError);
-  described_ = std::string(channelOffered_ ? "the 3D utilities hand out the change channel"
-                                           : "the 3D utilities hand out no change channel") +
+  // Or fail the hand-out by the host's own exception.
+  channelThrows_ = channelOffered_ && (step[2] >> 3) % 4 == 0;
+  described_ = std::string(channelThrows_    ? "the 3D utilities' GetChangeChannel throws"
+                           : channelOffered_ ? "the 3D utilities hand out the change channel"
+                                             : "the 3D utilities hand out no change channel") +
                (ownAnswers ? ", which answers a code of its own" : "");
   harness_.Shell().ThreeD().SetChangeChannel(channelOffered_ ? &harness_.Channel() : nullptr);
+  harness_.Shell().ThreeD().ThrowFrom("GetChangeChannel", channelThrows_);
   return std::nullopt;
 }
 

@@ -9,8 +9,9 @@
 // give back references (never more than it holds); call the components' operations,
 // Initialize, Destroy and BecameFirstResponder among them; LockServer; ask
 // MCDllCanUnloadNow; clean up while objects live; make its N-th allocation fail; hand
-// out a change channel or none; and at start-up give a null shell, refuse a service or
-// throw at a look-up.
+// out a change channel or none, or fail its hand-out by exception; and at start-up give a
+// null shell, refuse a service, throw at a look-up, or be any shell of its domain
+// (StartUpModel).
 //
 // And the freedoms a host has in each: result slots that hold a reference of its own; a
 // shell that answers a code of its own while it hands out each service; a change channel
@@ -100,6 +101,7 @@ class HostOperations {
   Harness& harness_;
   ConversationModel& model_;
   bool channelOffered_ = true;
+  bool channelThrows_ = false;                     // the 3D utilities' GetChangeChannel throws
   std::map<std::string, ExpectedAnswer> answers_;  // the first answer of each other operation
   std::string described_;
 };

@@ -23,7 +23,7 @@ ChangeChannel::ChangeChannel() : RecordingObject("IChangeChannel", 5) {
 int32_t ChangeChannel::RawAddListener(void* self, void* listener) {
   const HostLock lock;
   auto* channel = Host<ChangeChannel>(self);
-  CallLog::Get().Record(channel->Name(), "AddListener", Address(listener));
+  channel->Called("AddListener", Address(listener));
   channel->added_.push_back(listener);
   return channel->answer_;
 }
@@ -31,7 +31,7 @@ int32_t ChangeChannel::RawAddListener(void* self, void* listener) {
 int32_t ChangeChannel::RawRemoveListener(void* self, void* listener) {
   const HostLock lock;
   auto* channel = Host<ChangeChannel>(self);
-  CallLog::Get().Record(channel->Name(), "RemoveListener", Address(listener));
+  channel->Called("RemoveListener", Address(listener));
   channel->removed_.push_back(listener);
   return channel->answer_;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/HostException.h"
 
 namespace hostsim {
 namespace {
@@ -52,6 +53,19 @@ void RecordingObject::AddHostReference() {
   taken_.push_back(LastCall());
 }
 
+void RecordingObject::ThrowFrom(const std::string& operation, bool throwing) {
+  if (throwing)
+    throwing_.insert(operation);
+  else
+    throwing_.erase(operation);
+}
+
+void RecordingObject::Called(const std::string& operation, const std::string& detail) {
+  CallLog::Get().Record(name_, operation, detail);
+  if (throwing_.count(operation))
+    throw HostException("the host's " + name_ + "." + operation + " failed");
+}
+
 int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
   static const Guid unknown = FromText("00000000-0000-0000-C000-000000000046");
   bool known = iid == unknown;
@@ -80,21 +94,21 @@ uint32_t RecordingObject::Release() {
 int32_t RecordingObject::RawQueryInterface(void* self, const Guid& iid, void** result) {
   const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
-  CallLog::Get().Record(owner->name_, "QueryInterface", ToText(iid));
+  owner->Called("QueryInterface", ToText(iid));
   return owner->QueryInterface(iid, result);
 }
 
 uint32_t RecordingObject::RawAddRef(void* self) {
   const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
-  CallLog::Get().Record(owner->name_, "AddRef");
+  owner->Called("AddRef");
   return owner->AddRef();
 }
 
 uint32_t RecordingObject::RawRelease(void* self) {
   const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
-  CallLog::Get().Record(owner->name_, "Release");
+  owner->Called("Release");
   return owner->Release();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ class RecordingObject {
   // (0 by default); the module must pass such answers on or ignore them.
   void RefuseWith(int32_t code) { refusal_ = code; }
   void CountFrom(uint32_t base) { countBase_ = base; }
+  // The host's freedom to fail a call by exception: while set, each call of
+  // `operation` (as the call log names it: "AddListener", "Release") is recorded, then
+  // throws HostException, before the object does anything else.
+  void ThrowFrom(const std::string& operation, bool throwing = true);
+  bool Throws(const std::string& operation) const { return throwing_.count(operation) > 0; }
   // A reference that the host hands out on the object's behalf (a shell giving out one
   // of its services): counted, but not recorded, since no call crosses the interface.
   // It is taken in the call recorded last.
@@ -41,6 +47,9 @@ class RecordingObject {
 
  protected:
   void SetSlot(int index, Slot function) { table_[index] = function; }
+  // Records a call of `operation` on this object, then throws where the host chose to
+  // fail it (ThrowFrom). Every operation of a host object begins with it.
+  void Called(const std::string& operation, const std::string& detail = {});
 
   virtual int32_t QueryInterface(const Guid& iid, void** result);
   virtual uint32_t AddRef();
@@ -59,6 +68,7 @@ class RecordingObject {
   std::vector<Guid> identities_;
   int32_t refusal_ = kHostNoInterface;
   uint32_t countBase_ = 0;
+  std::set<std::string, std::less<>> throwing_;
 };
 
 // The recording object behind `raw` as a particular host class.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "hostsim/objects/CallLog.h"
-#include "hostsim/objects/HostException.h"
 
 namespace hostsim {
 
@@ -15,9 +14,9 @@ Responder::Responder() : RecordingObject("IMFResponder", 9) {
 int32_t Responder::RawNotifyFirstResponder(void* self, uint8_t isFirst) {
   const HostLock lock;
   auto* responder = Host<Responder>(self);
-  CallLog::Get().Record(responder->Name(), "NotifyFirstResponder", std::to_string(isFirst));
+  // The host notes the flag before it may fail the call.
   responder->notifications_.push_back(isFirst);
-  if (responder->throwOnNotify_) throw HostException("the host's responder failed");
+  responder->Called("NotifyFirstResponder", std::to_string(isFirst));
   return kHostNoError;
 }
 

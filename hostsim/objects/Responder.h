@@ -14,14 +14,13 @@ class Responder : public RecordingObject {
 
   // The flags of every NotifyFirstResponder call, in order.
   const std::vector<uint8_t>& Notifications() const { return notifications_; }
-  // NotifyFirstResponder throws the host's own exception after noting the flag.
-  void ThrowOnNotify(bool fail) { throwOnNotify_ = fail; }
+  // The operation whose failure by exception (ThrowFrom) the host notes the flag of first.
+  static constexpr const char* kNotify = "NotifyFirstResponder";
 
  private:
   static int32_t RawNotifyFirstResponder(void* self, uint8_t isFirst);
 
   std::vector<uint8_t> notifications_;
-  bool throwOnNotify_ = false;
 };
 
 }  // namespace hostsim

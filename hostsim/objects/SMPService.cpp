@@ -13,14 +13,14 @@ SMPService::SMPService() : RecordingObject("IShSMPUtilities", 18) {
 uintptr_t* SMPService::RawGetTLSIndexPtr(void* self) {
   const HostLock lock;
   auto* service = Host<SMPService>(self);
-  CallLog::Get().Record(service->Name(), "GetTLSIndexPtr");
+  service->Called("GetTLSIndexPtr");
   return service->tlsIndex_;
 }
 
 uintptr_t* SMPService::RawGetIsInMainSMPProcessTLSIndexPtr(void* self) {
   const HostLock lock;
   auto* service = Host<SMPService>(self);
-  CallLog::Get().Record(service->Name(), "GetIsInMainSMPProcessTLSIndexPtr");
+  service->Called("GetIsInMainSMPProcessTLSIndexPtr");
   return service->isInMainSMPProcessIndex_;
 }
 

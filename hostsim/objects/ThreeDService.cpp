@@ -13,8 +13,9 @@ ThreeDService::ThreeDService() : RecordingObject("I3DShUtilities", 113) {
 int32_t ThreeDService::RawGetChangeChannel(void* self, void** channel) {
   const HostLock lock;
   auto* service = Host<ThreeDService>(self);
-  CallLog::Get().Record(service->Name(), "GetChangeChannel",
-                        service->channel_ ? "a channel" : "none");
+  service->Called("GetChangeChannel", service->Throws("GetChangeChannel") ? "throws"
+                                      : service->channel_                 ? "a channel"
+                                                                          : "none");
   if (!service->channel_) return kHostNoInterface;
   service->channel_->AddHostReference();
   *channel = service->channel_->Raw();
@@ -24,8 +25,7 @@ int32_t ThreeDService::RawGetChangeChannel(void* self, void** channel) {
 unsigned char ThreeDService::RawIsRenderingNode(void* self) {
   const HostLock lock;
   auto* service = Host<ThreeDService>(self);
-  CallLog::Get().Record(service->Name(), "IsRenderingNode",
-                        std::to_string(static_cast<int>(service->renderingNode_)));
+  service->Called("IsRenderingNode", std::to_string(static_cast<int>(service->renderingNode_)));
   return service->renderingNode_;
 }
 

@@ -144,6 +144,13 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "back: expected threw the host's own exception; references held: 0, actual threw the "
      "host's own exception; references held: 1",
      nullptr, "host-freedoms"},
+    // A host callback that throws: the channel's AddListener, inside Initialize.
+    {"broken_RegisterByHand", 1,
+     "FAIL  the host's AddListener in Initialize throws: the exception passes back, and the "
+     "component's end gives back what it took: expected threw the host's own exception; channel "
+     "references left at the component's end: 0; objects left: 0, actual threw the host's own "
+     "exception; channel references left at the component's end: 1; objects left: 0",
+     nullptr, "host-freedoms"},
     // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
     {"broken_HeapFallback", kSanitized ? 3 : 1,
      "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "

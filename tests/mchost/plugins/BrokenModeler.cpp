@@ -12,6 +12,7 @@
 #include "abi/HostInterfaces.h"
 #include "abi/HostVisibleValues.h"
 #include "abi/Identifiers.h"
+#include "binding/HostServices.h"
 #include "plugin/Modeler.h"
 
 namespace {
@@ -42,6 +43,7 @@ enum class Fault {
   kNegativeToolBar,
   kErrorPathLeak,
   kReleaseInDestroy,
+  kRegisterByHand,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -116,6 +118,17 @@ class TBrokenModeler : public TModeler {
       } catch (const TMCException& error) {
         throw TMCException(error.fError, __FILE__, error.fLine);
       }
+    }
+    if constexpr (kFault == Fault::kRegisterByHand) {
+      // Holds the channel by hand until it is registered: when the host's AddListener
+      // throws, the channel's reference is never given back.
+      if (fChangeChannel) return kNoErr;
+      IChangeChannel* channel = nullptr;
+      gShell3DUtilities->GetChangeChannel(&channel);
+      if (!channel) throw TMCException(kErrFailed, kBasicModuleNoChangeChannelSource);
+      channel->AddListener(this);
+      *fChangeChannel.OutParameter() = channel;
+      return kNoErr;
     }
     return TModeler::Initialize(shell);
   }

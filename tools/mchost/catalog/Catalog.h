@@ -248,6 +248,12 @@ inline constexpr CheckEntry kChecks[] = {
     {"allocation-sweep-factory", "a failure of each allocation of MCDllGetClassObject"},
     {"allocation-sweep-create", "a failure of each allocation of CreateInstance"},
     {"allocation-sweep-life", "a failure of each allocation of the component's life and clean-up"},
+    // A host that uses its freedoms, and arguments from each parameter's domain.
+    {"mcdllinit-each-shell",
+     "MCDllInit with each shell of its domain answers, holds and gives back as the model says"},
+    {"callback-throws-{for}",
+     "a host callback that throws: its exception passes back, and the component's end gives "
+     "back what it took"},
 };
 
 namespace detail {

@@ -9,10 +9,12 @@
 #include "hostsim/model/ArgumentDomains.h"
 
 #include <memory>
+#include <vector>
 
 #include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/model/ConversationModel.h"
 #include "hostsim/model/CreationModel.h"
+#include "hostsim/model/StartUpModel.h"
 #include "hostsim/objects/HeldObject.h"
 #include "hostsim/objects/OuterObject.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
@@ -37,11 +39,14 @@ class RowCheck {
     actual_ = row + ": " + actual;
   }
   void Report(Session& session, const catalog::CheckKey& key, const std::string& what) const {
-    const std::string all = std::to_string(rows_) + " argument rows as wanted";
-    session.report().Compare(key, what, failed_ ? want_ : all, failed_ ? actual_ : all);
+    session.report().Compare(key, what, Want(), Actual());
   }
 
  private:
+  std::string All() const { return std::to_string(rows_) + " argument rows as wanted"; }
+  std::string Want() const { return failed_ ? want_ : All(); }
+  std::string Actual() const { return failed_ ? actual_ : All(); }
+
   size_t rows_ = 0;
   bool failed_ = false;
   std::string want_, actual_;
@@ -257,9 +262,47 @@ void OperationDomains(Session& session, void* object) {
   }
 }
 
+using Hosts = std::vector<std::unique_ptr<hostsim::Harness>>;
+
+// MCDllInit with each shell of its domain, each in a module loaded afresh, and the
+// clean-up after it: the answer, the services held, none after clean-up, and nothing the
+// host's objects or its heap noticed. Each row's host goes into `hosts`, which the caller
+// keeps to the scenario's end, so that no two blocks of the scenario share an address.
+void StartUpDomain(Session& session, Hosts& hosts) {
+  RowCheck check;
+  for (const hostsim::ShellChoice& choice : hostsim::ShellDomain()) {
+    hostsim::Harness& harness = *hosts.emplace_back(std::make_unique<hostsim::Harness>());
+    if (!harness.Load(session.host().Settings().plugin).Loaded()) return;
+    uintptr_t indices[2] = {0, 0};
+    hostsim::Choose(choice, harness.Shell(), indices);
+    const size_t violations = hostsim::CallLog::Get().Violations().size();
+    const Answer<int32_t> init = harness.Init(harness.Shell().Raw());
+    const bool hostException = init.Threw() && init.thrown->kind == CaughtException::Kind::kHost;
+    std::string actual =
+        (hostException ? "threw the host's own exception" : CodeText(init)) +
+        "; held: " + hostsim::DescribeServices(hostsim::ServicesHeld(harness.Shell()));
+    session.NoteLiveMemory(harness.Memory(), kStartUpBlocks);
+    harness.CleanUp();
+    actual +=
+        "; after clean-up: " + hostsim::DescribeServices(hostsim::ServicesHeld(harness.Shell()));
+    harness.Unload();
+    for (const std::string& damage : harness.Memory().CheckHeap()) actual += "; heap: " + damage;
+    const auto& noticed = hostsim::CallLog::Get().Violations();
+    if (noticed.size() > violations) actual += "; the host noticed: " + noticed[violations];
+    check.Add(choice.name, hostsim::PredictStartUp(choice).Describe() + "; after clean-up: none",
+              actual);
+  }
+  check.Report(session, "mcdllinit-each-shell",
+               "MCDllInit with each shell of its domain, and the clean-up after it");
+}
+
 }  // namespace
 
 void RunArgumentDomains(Session& session) {
+  // Each start-up in a module of its own, before the scenario's module is loaded.
+  session.report().Group("start-up");
+  Hosts hosts;
+  StartUpDomain(session, hosts);
   if (!session.Load()) return;
   if (session.StartUp() && session.expect().Memory()) {
     session.report().Group("entry-points");

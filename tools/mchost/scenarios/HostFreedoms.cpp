@@ -3,6 +3,7 @@
 // already hold a reference, no slot at all where one may be null, a memory service that
 // is there and refuses, an outer object with its own refusal code and counts, and a
 // responder that throws. Each is met with what the contract says the module does.
+#include "hostsim/model/CallbackThrows.h"
 #include "hostsim/model/CreationModel.h"
 #include "hostsim/objects/HeldObject.h"
 #include "hostsim/objects/OuterObject.h"
@@ -155,11 +156,11 @@ void OuterAnswers(Session& session, void* factory) {
   void* face = nullptr;
   session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), aggregated");
   if (face) {
-    responder.ThrowOnNotify(true);
+    responder.ThrowFrom(hostsim::Responder::kNotify);
     Answer<int32_t> answer = session.host().Harness().CallVoidSlot(
         "IMFExResponder::BecameFirstResponder(1), the responder throws", face,
         kBecameFirstResponder, uint8_t{1});
-    responder.ThrowOnNotify(false);
+    responder.ThrowFrom(hostsim::Responder::kNotify, false);
     const bool passed = answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost;
     session.report().Compare(
         "responder-exception-through",
@@ -210,6 +211,54 @@ void ChannelAnswers(Session& session, void* factory) {
   Channel(session).AnswerWith(hostsim::kHostNoError);
 }
 
+// Each host callback of the component's life failing by the host's exception, on a
+// component of its own: the exception comes back through the operation unchanged, and the
+// component's end gives back every reference it took on the change channel.
+void CallbackThrows(Session& session, void* factory) {
+  for (const hostsim::CallbackThrow& callback : hostsim::ComponentCallbackThrows()) {
+    const std::string name = std::string("the component whose host ") + callback.name + " throws";
+    const size_t objects = Objects(session);
+    const int32_t channel = Channel(session).RefCount();
+    void* object = session.Create(factory, nullptr, name);
+    if (!object) return;
+    void* module = nullptr;
+    session.Query(object, kIID_I3DExModule, &module, "QueryInterface(I3DExModule), " + name);
+    std::string ended = "not asked: no I3DExModule";
+    if (module) {
+      hostsim::Harness& harness = session.host().Harness();
+      if (callback.initializedFirst)
+        harness.CallSlot<int32_t>("I3DExModule::Initialize, " + name, module, kInitialize,
+                                  session.host().Shell().Raw());
+      hostsim::RecordingObject& thrower =
+          std::string(callback.object) == Channel(session).Name()
+              ? static_cast<hostsim::RecordingObject&>(Channel(session))
+              : session.host().Shell().Service(callback.object);
+      thrower.ThrowFrom(callback.operation);
+      const Answer<int32_t> answer =
+          callback.slot == kInitialize
+              ? harness.CallSlot<int32_t>(
+                    std::string("I3DExModule::Initialize, ") + callback.name + " throws", module,
+                    kInitialize, session.host().Shell().Raw())
+              : harness.CallSlot<int32_t>(
+                    std::string("I3DExModule::Destroy, ") + callback.name + " throws", module,
+                    kDestroy);
+      thrower.ThrowFrom(callback.operation, false);
+      ended = answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost
+                  ? "threw the host's own exception"
+                  : CodeText(answer);
+      session.Release(module, "Release(I3DExModule), " + name);
+    }
+    session.Release(object, "Release(" + name + ")");
+    session.report().Compare(
+        {"callback-throws-{for}", callback.name},
+        std::string("the host's ") + callback.name +
+            " throws: the exception passes back, and the component's end gives back what it took",
+        hostsim::PredictCallbackThrow(),
+        hostsim::DescribeCallbackThrow(ended, Channel(session).RefCount() - channel,
+                                       Objects(session) - objects));
+  }
+}
+
 }  // namespace
 
 void RunHostFreedoms(Session& session) {
@@ -227,6 +276,11 @@ void RunHostFreedoms(Session& session) {
       OuterAnswers(session, factory);
       session.report().Group("channel-answers");
       ChannelAnswers(session, factory);
+      // The channel's callbacks, where the host's set-up hands one out.
+      if (session.expect().ChangeChannel(session.host().Settings().faults)) {
+        session.report().Group("callback-throws");
+        CallbackThrows(session, factory);
+      }
       session.Release(factory, "Release(factory)");
     }
     session.CheckCanUnload(0, "once the host released everything", Session::kFollows);

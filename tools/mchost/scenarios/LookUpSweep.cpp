@@ -2,6 +2,9 @@
 // each in a module loaded afresh: the host's exception passes back from the first 21
 // look-ups and MCDllInit answers 1 for the others; the module holds exactly the services
 // it was given before the throw, and clean-up gives every one of them back.
+#include <memory>
+#include <vector>
+
 #include "hostsim/interface/ServiceTable.h"
 #include "hostsim/loading/Harness.h"
 #include "tools/mchost/session/ResultCodes.h"
@@ -22,9 +25,12 @@ std::string Held(hostsim::Shell& shell) {
 
 void RunLookUpSweep(Session& session) {
   session.report().Group("throw-at-each-look-up");
+  // Each look-up's host lives to the scenario's end, so that no two of the blocks that
+  // stay with the hosts share an address on the scenario's page.
+  std::vector<std::unique_ptr<hostsim::Harness>> hosts;
   for (size_t failing = 0; failing < hostsim::kServiceTable.size(); ++failing) {
     const std::string service = hostsim::kServiceTable[failing].name;
-    hostsim::Harness harness;
+    hostsim::Harness& harness = *hosts.emplace_back(std::make_unique<hostsim::Harness>());
     if (!harness.Load(session.host().Settings().plugin).Loaded()) return;
     harness.Shell().ThrowOn(service);
     Answer<int32_t> init = harness.Init(harness.Shell().Raw());
