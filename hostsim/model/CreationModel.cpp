@@ -4,6 +4,12 @@
 #include "hostsim/objects/HeldObject.h"
 
 namespace hostsim {
+namespace {
+
+// The slot of an answered look-up: one new reference in it, the old one given back.
+const char* const kAnsweredSlot = "overwritten, released 1";
+
+}  // namespace
 
 std::string CreationRecord::DescribeAnswer() const {
   return raised ? DescribeRaised(*raised) : DescribeCode(code);
@@ -19,12 +25,37 @@ bool CreationRecord::Answers(const std::optional<CaughtException>& thrown, int32
   return !thrown && answer == code;
 }
 
+std::vector<std::string> CreationRecord::CallsOnTheCallsObjects(const std::string& slot,
+                                                                const std::string& outer,
+                                                                bool created) const {
+  std::vector<std::string> calls;
+  // The slot's reference goes back exactly when the slot lets it go.
+  if (!slot.empty() && !heldSlot.empty() && heldSlot != HeldObject::Untouched())
+    calls.push_back(slot + ".Release");
+  if (outer.empty() || raised) return calls;
+  // Unanswered, the identifier goes to the outer object, the slot untouched.
+  if (heldSlot.empty()) return {outer + ".QueryInterface"};
+  // Answered, the new reference is counted by the outer object, and so is the creation
+  // reference's going.
+  if (heldSlot == kAnsweredSlot) {
+    calls.push_back(outer + ".AddRef");
+    if (created) calls.push_back(outer + ".Release");
+  }
+  return calls;
+}
+
+std::string DescribeCalls(const std::vector<std::string>& calls) {
+  std::string text;
+  for (const std::string& call : calls) text += (text.empty() ? "" : ", ") + call;
+  return text.empty() ? "none" : text;
+}
+
 namespace {
 
 // An answered look-up puts one new reference in the slot, giving the old one back; a
 // refusal empties it, giving the old one back too.
 CreationRecord LookUp(bool answered, bool made) {
-  if (answered) return {std::nullopt, kNoErr, "overwritten, released 1", made};
+  if (answered) return {std::nullopt, kNoErr, kAnsweredSlot, made};
   return {std::nullopt, kErrNoInterface, HeldObject::Emptied(), false};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hostsim/model/RaisedExceptions.h"
 
@@ -28,7 +29,18 @@ struct CreationRecord {
   bool Answers(const std::optional<CaughtException>& thrown, int32_t answer) const;
   // The answer part alone, as DescribeRaised or DescribeCode gives it.
   std::string DescribeAnswer() const;
+
+  // The calls the module makes on the host objects of the call itself, in order, each
+  // "object.operation": the result slot's object `slot`, when the slot held one of the
+  // host's references, and the outer object `outer`, when one was given. `created` when
+  // the object is new: a new aggregated object's creation reference goes back through its
+  // outer object.
+  std::vector<std::string> CallsOnTheCallsObjects(const std::string& slot, const std::string& outer,
+                                                  bool created) const;
 };
+
+// "HeldSlot.Release, OuterObject.AddRef", "none": calls as CallsOnTheCallsObjects names them.
+std::string DescribeCalls(const std::vector<std::string>& calls);
 
 // MCDllGetClassObject: `memory` whether the host's memory service gives the factory its
 // block; `answered` whether the factory answers the identifier asked (IID_IMCUnknown and

@@ -1,6 +1,7 @@
 #include "hostsim/objects/RecordingObject.h"
 
 #include <array>
+#include <set>
 #include <utility>
 
 #include "hostsim/objects/CallLog.h"
@@ -29,6 +30,12 @@ constexpr std::array<Slot, kMaxSlots> MakeTraps(std::integer_sequence<int, kSlot
 
 const std::array<Slot, kMaxSlots> kTraps = MakeTraps(std::make_integer_sequence<int, kMaxSlots>{});
 
+// The pointers of the host objects alive now; kept under the host's lock.
+std::set<const void*>& LiveHostObjects() {
+  static std::set<const void*> objects;
+  return objects;
+}
+
 }  // namespace
 
 RecordingObject::RecordingObject(std::string name, int slotCount)
@@ -38,6 +45,18 @@ RecordingObject::RecordingObject(std::string name, int slotCount)
   SetSlot(0, reinterpret_cast<Slot>(&RawQueryInterface));
   SetSlot(1, reinterpret_cast<Slot>(&RawAddRef));
   SetSlot(2, reinterpret_cast<Slot>(&RawRelease));
+  const HostLock lock;
+  LiveHostObjects().insert(Raw());
+}
+
+RecordingObject::~RecordingObject() {
+  const HostLock lock;
+  LiveHostObjects().erase(Raw());
+}
+
+bool RecordingObject::IsHostObject(const void* raw) {
+  const HostLock lock;
+  return LiveHostObjects().count(raw) > 0;
 }
 
 namespace {

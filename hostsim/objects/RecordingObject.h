@@ -16,12 +16,15 @@ class RecordingObject {
   // `slotCount` slots: QueryInterface, AddRef and Release first; every slot that is not
   // set afterwards records a violation when the module calls it.
   RecordingObject(std::string name, int slotCount);
-  virtual ~RecordingObject() = default;
+  virtual ~RecordingObject();
   RecordingObject(const RecordingObject&) = delete;
   RecordingObject& operator=(const RecordingObject&) = delete;
 
   // The pointer handed to the module.
   void* Raw() { return &header_; }
+  // Whether `raw` is the pointer of a host object alive now: what the host finds in a
+  // slot that should hold one of the module's objects, when the module put its own there.
+  static bool IsHostObject(const void* raw);
   const std::string& Name() const { return name_; }
   int32_t RefCount() const { return refCount_; }
   // The identifiers that QueryInterface answers with this object itself.

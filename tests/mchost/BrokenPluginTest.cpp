@@ -151,6 +151,17 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "references left at the component's end: 0; objects left: 0, actual threw the host's own "
      "exception; channel references left at the component's end: 1; objects left: 0",
      nullptr, "host-freedoms"},
+    // The whole record of a call: what the slot holds (never a host object where the
+    // module's belongs) and every call on the call's own host objects.
+    {"broken_OuterIdentity", 1,
+     "FAIL  CreateInstance with every class, outer object, identifier and result slot: expected "
+     "the component's factory, an outer object, IID_IMCUnknown, a slot holding a reference: "
+     "0x00000000 (no error); result: overwritten, released 1; calls: HeldSlot.Release, "
+     "OuterObject.AddRef, OuterObject.Release; last Release: 0xFFFFFFFF (kReleaseDestroysInner), "
+     "actual the component's factory, an outer object, IID_IMCUnknown, a slot holding a "
+     "reference: 0x00000000 (no error); result: overwritten, released 0, a host object; calls: "
+     "OuterObject.QueryInterface, OuterObject.Release",
+     nullptr, "argument-domains"},
     // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
     {"broken_HeapFallback", kSanitized ? 3 : 1,
      "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "

@@ -44,6 +44,7 @@ enum class Fault {
   kErrorPathLeak,
   kReleaseInDestroy,
   kRegisterByHand,
+  kOuterIdentity,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -68,6 +69,9 @@ class TBrokenModeler : public TModeler {
       *result = nullptr;
     }
     IMCUnknown* const outer = fOuterUnknown;
+    // Lets the outer object answer for the identity of an aggregated object too.
+    if (kFault == Fault::kOuterIdentity && outer && iid == IID_IMCUnknown)
+      return outer->QueryInterface(iid, result);
     const MCErr rc = TModeler::QueryInterface(iid, result);
     // Tidies every refusal into the framework's own code, the outer object's included.
     if (kFault == Fault::kOuterRefusal && rc != kNoErr && outer) return kErrNoInterface;

@@ -56,14 +56,23 @@ class RowCheck {
 class ResultSlot {
  public:
   explicit ResultSlot(bool holding) {
-    if (holding) held_ = std::make_unique<HeldObject>("HeldSlot");
+    if (holding) held_ = std::make_unique<HeldObject>(kHeld);
   }
+  // The host object whose reference the slot holds, as the call log names it; empty when
+  // the slot is empty.
+  std::string Object() const { return held_ ? kHeld : ""; }
   void** Slot() { return held_ ? held_->Slot() : &empty_; }
   const char* Name() const { return held_ ? "a slot holding a reference" : "an empty slot"; }
   // What came in the slot that the host did not place there, or null.
   void* Given() const { return held_ ? held_->Replacement() : empty_; }
-  // As the creation model describes a slot afterwards.
-  std::string State() const { return held_ ? held_->State() : empty_ ? "set" : "null"; }
+  // As the creation model describes a slot afterwards; what the module stored there must
+  // be its own object, never one of the host's.
+  std::string State() const {
+    std::string state = held_ ? held_->State() : empty_ ? "set" : "null";
+    if (void* given = Given(); given && hostsim::RecordingObject::IsHostObject(given))
+      state += ", a host object";
+    return state;
+  }
   std::string Wanted(const CreationRecord& record) const {
     if (record.heldSlot.empty()) return "the outer object's";
     if (held_) return record.heldSlot;
@@ -71,9 +80,26 @@ class ResultSlot {
   }
 
  private:
+  static constexpr const char* kHeld = "HeldSlot";
   std::unique_ptr<HeldObject> held_;
   void* empty_ = nullptr;
 };
+
+// "; calls: HeldSlot.Release" for the calls since `mark` on the host objects of the call
+// itself (`slot`'s object and `outer`), as the creation model names them.
+std::string CallsOnTheCallsObjects(Session& session, size_t mark, const std::string& slot,
+                                   const std::string& outer = {}) {
+  std::vector<std::string> calls;
+  for (const std::string& call : session.host().CallsSince(mark))
+    if ((!slot.empty() && call.starts_with(slot + ".")) ||
+        (!outer.empty() && call.starts_with(outer + ".")))
+      calls.push_back(call);
+  return "; calls: " + hostsim::DescribeCalls(calls);
+}
+std::string PredictedCalls(const CreationRecord& record, const std::string& slot,
+                           const std::string& outer, bool created) {
+  return "; calls: " + hostsim::DescribeCalls(record.CallsOnTheCallsObjects(slot, outer, created));
+}
 
 const std::vector<bool> kSlotDomain = {true, false};
 
@@ -101,13 +127,16 @@ void GetClassObjectDomains(Session& session) {
     session.host().Memory().FailAll(!memory);
     const size_t objects = Objects(session);
     const uint64_t allocations = session.host().Memory().Allocations();
+    const size_t mark = session.host().Mark();
     const Answer<int32_t> answer = session.host().GetClassObject(classId, iid, slot.Slot());
     session.host().Memory().FailAll(false);
     const CreationRecord record = hostsim::PredictGetClassObject(
         memory && !session.host().AllocationFailedSince(allocations),
         iid == hostsim::kIID_IMCUnknown || iid == hostsim::kIID_IMCClassFactory);
-    std::string actual = CodeText(answer) + "; result: " + slot.State();
-    std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record);
+    std::string actual = CodeText(answer) + "; result: " + slot.State() +
+                         CallsOnTheCallsObjects(session, mark, slot.Object());
+    std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record) +
+                       PredictedCalls(record, slot.Object(), "", true);
     if (void* given = slot.Given())
       actual += GiveBackFactory(session, given);
     else
@@ -129,13 +158,16 @@ void FactoryQueryDomains(Session& session, void* factory) {
   for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
     for (bool holding : kSlotDomain) {
       ResultSlot slot(holding);
+      const size_t mark = session.host().Mark();
       const Answer<int32_t> answer =
           session.Query(factory, iid, slot.Slot(), "IMCClassFactory::QueryInterface(domain)");
       const CreationRecord record = hostsim::PredictQueryInterface(
           iid == hostsim::kIID_IMCUnknown || iid == hostsim::kIID_IMCClassFactory);
       check.Add(Row("the factory", iid, slot),
-                record.DescribeAnswer() + "; result: " + slot.Wanted(record),
-                CodeText(answer) + "; result: " + slot.State());
+                record.DescribeAnswer() + "; result: " + slot.Wanted(record) +
+                    PredictedCalls(record, slot.Object(), "", false),
+                CodeText(answer) + "; result: " + slot.State() +
+                    CallsOnTheCallsObjects(session, mark, slot.Object()));
       if (void* given = slot.Given()) session.Release(given, "Release(what the slot was given)");
     }
   check.Report(session, "domains-factory-query",
@@ -178,6 +210,7 @@ void CreateInstanceDomains(Session& session, void* factory) {
     session.host().Memory().FailAll(!memory);
     const size_t objects = Objects(session);
     const uint64_t allocations = session.host().Memory().Allocations();
+    const size_t mark = session.host().Mark();
     const Answer<int32_t> answer = session.host().Harness().CreateInstance(
         ownClass ? factory : otherFactory, withOuter ? outer.Raw() : nullptr, iid, slot.Slot(),
         "IMCClassFactory::CreateInstance(domain)");
@@ -189,9 +222,12 @@ void CreateInstanceDomains(Session& session, void* factory) {
     const CreationRecord record = hostsim::PredictCreateInstance(
         ownClass, !refused, hostsim::ComponentAnswers(session.Answers(), iid),
         withOuter ? std::optional<int32_t>(kHostOwnRefusal) : std::nullopt);
+    const std::string outerName = withOuter ? outer.Name() : "";
     std::string actual = CodeText(answer) + "; result: " +
-                         (record.heldSlot.empty() ? slot.Wanted(record) : slot.State());
-    std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record);
+                         (record.heldSlot.empty() ? slot.Wanted(record) : slot.State()) +
+                         CallsOnTheCallsObjects(session, mark, slot.Object(), outerName);
+    std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record) +
+                       PredictedCalls(record, slot.Object(), outerName, true);
     if (void* given = slot.Given()) {
       actual += GiveBackComponent(session, given, withOuter ? &outer : nullptr);
       want += "; last Release: " + DescribeCount(withOuter ? kReleaseDestroysInner : 0);
@@ -222,13 +258,16 @@ void ComponentQueryDomains(Session& session, void* object) {
   for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
     for (bool holding : kSlotDomain) {
       ResultSlot slot(holding);
+      const size_t mark = session.host().Mark();
       const Answer<int32_t> answer =
           session.Query(object, iid, slot.Slot(), "the component's QueryInterface(domain)");
       const CreationRecord record =
           hostsim::PredictQueryInterface(hostsim::ComponentAnswers(session.Answers(), iid));
       check.Add(Row("the component", iid, slot),
-                record.DescribeAnswer() + "; result: " + slot.Wanted(record),
-                CodeText(answer) + "; result: " + slot.State());
+                record.DescribeAnswer() + "; result: " + slot.Wanted(record) +
+                    PredictedCalls(record, slot.Object(), "", false),
+                CodeText(answer) + "; result: " + slot.State() +
+                    CallsOnTheCallsObjects(session, mark, slot.Object()));
       if (void* given = slot.Given()) session.Release(given, "Release(what the slot was given)");
     }
   check.Report(session, "domains-component-query",
