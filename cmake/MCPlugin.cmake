@@ -52,6 +52,8 @@ endfunction()
 # when the directory's CMakeLists.txt is done, so that they may be set after this call.
 function(mc_plugin_expectations target file)
   get_filename_component(file ${file} ABSOLUTE)
+  # mchost_add_test reads the classes it names.
+  set_property(TARGET ${target} PROPERTY MC_EXPECTATIONS ${file})
   # A deferred call's arguments are read when it runs: these are written in now.
   cmake_language(EVAL CODE
     "cmake_language(DEFER CALL _mc_copy_expectations [[${target}]] [[${file}]])")
@@ -111,20 +113,65 @@ set(MCHOST_SCENARIOS load conversation multi-instance cleanup-while-alive host-f
 # mchost_add_test(TARGET [NAME TEST] [ARGS ...]): CTest tests that validate the plug-in
 # TARGET with mchost, passing ARGS (e.g. --class for a component class of its own): one
 # per scenario, named TEST.SCENARIO (TEST is mchost_TARGET unless NAME is given), so that
-# ctest shows which scenario failed. Each passes when every check of its scenario does.
-# When cross-compiling, mchost runs under the toolchain's emulator (Wine for Windows).
-# A scenario takes a second or two; mchost reports it as hung only after two minutes
-# (ARGS may say otherwise), so that a loaded machine cannot fail a correct plug-in, and
-# ctest ends the test after five.
+# ctest shows which scenario failed. When the plug-in's expectations file (the one
+# `--expect FILE` in ARGS names, else its EXPECT) holds several classes, one per class and scenario, named TEST.DIGITS.SCENARIO after the
+# first eight digits of the class in lowercase, each run with --class. Each passes when
+# every check of its scenario does. When cross-compiling, mchost runs under the
+# toolchain's emulator (Wine for Windows). A scenario takes a second or two; mchost
+# reports it as hung only after two minutes (ARGS may say otherwise), so that a loaded
+# machine cannot fail a correct plug-in, and ctest ends the test after five.
 function(mchost_add_test target)
   cmake_parse_arguments(ARG "" "NAME" "ARGS" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME mchost_${target})
   endif()
-  foreach(scenario IN LISTS MCHOST_SCENARIOS)
-    add_test(NAME ${ARG_NAME}.${scenario}
-      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${MC_MCHOST}> --scenario ${scenario}
-        --timeout-ms 120000 ${ARG_ARGS} $<TARGET_FILE:${target}>)
-    set_tests_properties(${ARG_NAME}.${scenario} PROPERTIES TIMEOUT 300)
+  get_target_property(file ${target} MC_EXPECTATIONS)
+  list(FIND ARG_ARGS --expect given)
+  if(given GREATER_EQUAL 0)
+    math(EXPR given "${given} + 1")
+    list(GET ARG_ARGS ${given} file)
+  endif()
+  _mc_expectation_classes("${file}" classes)
+  if(NOT classes)
+    _mchost_add_scenario_tests(${target} ${ARG_NAME} ${ARG_ARGS})
+  endif()
+  foreach(class IN LISTS classes)
+    string(SUBSTRING ${class} 0 8 digits)
+    string(TOLOWER ${digits} digits)
+    _mchost_add_scenario_tests(${target} ${ARG_NAME}.${digits} --class ${class} ${ARG_ARGS})
   endforeach()
+endfunction()
+
+# _mchost_add_scenario_tests(TARGET NAME ARGS...): mchost_add_test's test NAME.SCENARIO for
+# each scenario.
+function(_mchost_add_scenario_tests target name)
+  foreach(scenario IN LISTS MCHOST_SCENARIOS)
+    add_test(NAME ${name}.${scenario}
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${MC_MCHOST}> --scenario ${scenario}
+        --timeout-ms 120000 ${ARGN} $<TARGET_FILE:${target}>)
+    set_tests_properties(${name}.${scenario} PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# _mc_expectation_classes(FILE RESULT): the classes that the expectations file FILE names
+# when it holds several ({"classes": [...]}), else nothing. The file is read when CMake
+# runs, and CMake runs again when it changes.
+function(_mc_expectation_classes file result)
+  set(${result} "" PARENT_SCOPE)
+  if(NOT file OR NOT EXISTS ${file})
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} content)
+  string(JSON count ERROR_VARIABLE missing LENGTH "${content}" classes)
+  if(missing)
+    return()
+  endif()
+  set(classes "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON class GET "${content}" classes ${index} class)
+    list(APPEND classes ${class})
+  endforeach()
+  set(${result} ${classes} PARENT_SCOPE)
 endfunction()

@@ -88,10 +88,13 @@ std::string NumberText(const uint8_t* bytes) {
 
 class Reader {
  public:
-  explicit Reader(std::string path) : path_(std::move(path)) {}
+  // `prefix` leads every place named: "classes/1/" for the second class of a file of
+  // several.
+  explicit Reader(std::string path, std::string prefix = {})
+      : path_(std::move(path)), prefix_(std::move(prefix)) {}
 
   [[noreturn]] void Fail(const std::string& at, const std::string& what) const {
-    throw ExpectationsError(path_ + ": at " + at + ": " + what);
+    throw ExpectationsError(path_ + ": at " + prefix_ + at + ": " + what);
   }
 
   const Json& Member(const Json& object, const char* key, const std::string& at) const {
@@ -291,6 +294,7 @@ class Reader {
 
  private:
   std::string path_;
+  std::string prefix_;
 };
 
 Json CodeJson(int64_t code) {
@@ -375,7 +379,10 @@ const ExpectedAnswer* ComponentExpectations::Find(const std::string& operation) 
   return found == operations.end() ? nullptr : &found->second;
 }
 
-ComponentExpectations ReadExpectations(const std::string& path) {
+namespace {
+
+// The file at `path` as JSON; ExpectationsError with the place where it is not.
+Json ParseFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw ExpectationsError(path + ": cannot be read");
   std::stringstream buffer;
@@ -402,7 +409,65 @@ ComponentExpectations ReadExpectations(const std::string& path) {
     throw ExpectationsError(Position(path, text, at == std::string::npos ? 1 : at + 1) +
                             ": a number too large: " + (number.empty() ? message : number));
   }
-  return Reader(path).Read(root);
+  return root;
+}
+
+}  // namespace
+
+std::vector<ComponentExpectations> ReadClassExpectations(const std::string& path) {
+  const Json root = ParseFile(path);
+  if (!root.is_object() || !root.contains("classes")) return {Reader(path).Read(root)};
+  if (root.size() != 1) Reader(path).Fail("the top", "expected \"classes\" alone, or one class");
+  const Json& list = root["classes"];
+  if (!list.is_array() || list.empty()) Reader(path).Fail("classes", "expected a list of classes");
+  std::vector<ComponentExpectations> classes;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string at = "classes/" + std::to_string(i);
+    const Reader reader(path, at + "/");
+    ComponentExpectations one = reader.Read(list[i]);
+    if (!one.classId) Reader(path).Fail(at, "expected the member \"class\"");
+    for (const ComponentExpectations& earlier : classes)
+      if (*earlier.classId == *one.classId)
+        reader.Fail("class", "the class " + ToText(*one.classId) + " is named twice");
+    classes.push_back(std::move(one));
+  }
+  return classes;
+}
+
+ComponentExpectations ReadExpectations(const std::string& path) {
+  std::vector<ComponentExpectations> classes = ReadClassExpectations(path);
+  if (classes.size() != 1)
+    throw ExpectationsError(path + ": holds " + std::to_string(classes.size()) +
+                            " classes: name the one to read");
+  return std::move(classes.front());
+}
+
+ComponentExpectations ReadExpectations(const std::string& path, const Guid& classId) {
+  std::vector<ComponentExpectations> classes = ReadClassExpectations(path);
+  if (classes.size() == 1) return std::move(classes.front());
+  std::string named;
+  for (ComponentExpectations& one : classes) {
+    if (*one.classId == classId) return std::move(one);
+    named += (named.empty() ? "" : ", ") + ToText(*one.classId);
+  }
+  throw ExpectationsError(path + ": names no class " + ToText(classId) + ", only " + named);
+}
+
+std::string WriteClassExpectations(const std::vector<ComponentExpectations>& classes) {
+  if (classes.size() == 1) return WriteExpectations(classes.front());
+  std::string text = "{\"classes\": [\n";
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const std::string one = WriteExpectations(classes[i]);
+    // Each class indented by two, its last line break replaced by the list's separator.
+    for (size_t start = 0; start < one.size();) {
+      const size_t end = one.find('\n', start);
+      text += "  " + one.substr(start, end - start);
+      start = end + 1;
+      if (start < one.size()) text += "\n";
+    }
+    text += i + 1 < classes.size() ? ",\n" : "\n";
+  }
+  return text + "]}\n";
 }
 
 std::string WriteExpectations(const ComponentExpectations& expectations) {

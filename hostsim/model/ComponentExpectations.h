@@ -97,12 +97,30 @@ class ExpectationsError : public std::runtime_error {
 // The identifier written as `text` (XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX), or none.
 std::optional<Guid> ParseIdentifier(const std::string& text);
 
-// Reads the file at `path`. Throws ExpectationsError with "PATH:LINE:COLUMN: what is
-// wrong" for malformed JSON, and "PATH: at KEY: what is wrong" for a well-formed file
-// that says something this format does not.
+// Reads the file at `path`, which holds one class. Throws ExpectationsError with
+// "PATH:LINE:COLUMN: what is wrong" for malformed JSON, and "PATH: at KEY: what is wrong"
+// for a well-formed file that says something this format does not (or holds several
+// classes).
 ComponentExpectations ReadExpectations(const std::string& path);
 // The file's text for `expectations`, one operation a line, in name order.
 std::string WriteExpectations(const ComponentExpectations& expectations);
+
+// A plug-in with several classes keeps their expectations in one file, as a list of
+// classes, each written as above and naming its class, no class twice:
+//
+//   {"classes": [
+//     {"class": "7C1D2E3F-...", "interfaces": {...}, "operations": {...}},
+//     {"class": "9A8B7C6D-...", "interfaces": {...}, "operations": {...}}
+//   ]}
+//
+// Every class of the file at `path`: the one of a one-class file, or each of the list, in
+// its order. Throws as ReadExpectations does, naming the place as "classes/1/operations".
+std::vector<ComponentExpectations> ReadClassExpectations(const std::string& path);
+// The expectations of `classId` in the file at `path`: a one-class file's whatever it names,
+// else the class of the list that names `classId` (ExpectationsError when none does).
+ComponentExpectations ReadExpectations(const std::string& path, const Guid& classId);
+// The file's text for `classes`: that of WriteExpectations for one, the list for several.
+std::string WriteClassExpectations(const std::vector<ComponentExpectations>& classes);
 
 // What the module answered, as an expectation: a TMCException is kThrows with its code
 // and line; any other exception is no answer the format can hold (null).

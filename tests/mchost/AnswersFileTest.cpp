@@ -50,6 +50,21 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
       {"{\"interfaces\": {\"IID_IMCUnknown\": 1}}",
        ": at interfaces/IID_IMCUnknown: expected true, false, or {\"id\""},
       {"{\"class\": \"18C73002\"}", ": at class: expected a class identifier"},
+      // A file of several classes: each names its class, once, and the place of what is
+      // wrong in one says which.
+      {"{\"classes\": {}}", ": at classes: expected a list of classes"},
+      {"{\"classes\": [{\"class\": \"18C73002-9988-11CF-8B99-0020AF114785\"}], \"operations\": {}}",
+       ": at the top: expected \"classes\" alone, or one class"},
+      {"{\"classes\": [{\"interfaces\": {}}]}", ": at classes/0: expected the member \"class\""},
+      {"{\"classes\": [{\"class\": \"18C73002-9988-11CF-8B99-0020AF114785\"}, {\"class\": "
+       "\"18C73002-9988-11CF-8B99-0020AF114785\"}]}",
+       ": at classes/1/class: the class 18C73002-9988-11CF-8B99-0020AF114785 is named twice"},
+      {"{\"classes\": [{\"class\": \"18C73002-9988-11CF-8B99-0020AF114785\", \"operations\": "
+       "{\"X::Y\": {\"value\": \"a\"}}}]}",
+       ": at classes/0/operations/X::Y/value: expected a whole number"},
+      {"{\"classes\": [{\"class\": \"18C73002-9988-11CF-8B99-0020AF114785\"}, {\"class\": "
+       "\"5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11\"}]}",
+       ": holds 2 classes: name the one to read"},
       // Numbers out of their range and identifiers of the right length in another form
       // are refused, not cut to fit.
       {"{\"class\": \"18C73002-9988-11CF-8B99-0020AF11478Z\"}",
@@ -156,6 +171,46 @@ TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read.parameters, written.parameters);
   EXPECT_NE(text.find("{\"result\":0,\"out\":{\"room\":-3}}"), std::string::npos) << text;
   EXPECT_EQ(read.operations, written.operations);
+}
+
+// Several classes in one file: each written and read back in its order, one found by its
+// class, and each validated in turn unless --class names one of them.
+TEST(AnswersFileTest, AFileOfSeveralClassesHoldsEach) {
+  std::vector<hostsim::ComponentExpectations> written(2);
+  written[0].classId = hostsim::FromText("5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11");
+  written[0].operations["IExDataExchanger::GetResID"] = {
+      hostsim::ExpectedAnswer::Kind::kValue, 7, {}};
+  written[1].classId = hostsim::FromText("18C73002-9988-11CF-8B99-0020AF114785");
+  written[1].interfaces["IID_I3DExModule"] = true;
+  const std::string path = FileWith("two.json", hostsim::WriteClassExpectations(written));
+  const std::vector<hostsim::ComponentExpectations> read = hostsim::ReadClassExpectations(path);
+  ASSERT_EQ(read.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(*read[i].classId, *written[i].classId);
+    EXPECT_EQ(read[i].interfaces, written[i].interfaces);
+    EXPECT_EQ(read[i].operations, written[i].operations);
+  }
+  EXPECT_EQ(hostsim::ReadExpectations(path, *written[1].classId).interfaces, written[1].interfaces);
+  EXPECT_THROW(
+      hostsim::ReadExpectations(path, hostsim::FromText("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0")),
+      hostsim::ExpectationsError);
+  // One class is written as a file of one class.
+  EXPECT_EQ(hostsim::WriteClassExpectations({written[0]}), hostsim::WriteExpectations(written[0]));
+
+  mchost::Options options = mchost::ParseOptions({"--expect", path, "plugin.so"});
+  mchost::ResolveExpectations(options);
+  EXPECT_EQ(options.classes, (std::vector<std::string>{"5B1D3A0E-7C42-4F1B-9E2D-6A8C0F3B7D11",
+                                                       "18C73002-9988-11CF-8B99-0020AF114785"}));
+  EXPECT_EQ(options.expectFile, path);
+  EXPECT_EQ(mchost::ScenarioOfClass(options, "threads", options.classes[0]), "threads@5b1d3a0e");
+  options = mchost::ParseOptions(
+      {"--expect", path, "--class", "18C73002-9988-11CF-8B99-0020AF114785", "plugin.so"});
+  mchost::ResolveExpectations(options);
+  EXPECT_TRUE(options.classes.empty());
+  EXPECT_EQ(mchost::ScenarioOfClass(options, "threads", options.classId), "threads");
+  options = mchost::ParseOptions(
+      {"--expect", path, "--class", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", "plugin.so"});
+  EXPECT_THROW(mchost::ResolveExpectations(options), std::invalid_argument);
 }
 
 TEST(AnswersFileTest, TheClassComesFromTheFileAndMustAgreeWithTheCommandLine) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "hostsim/model/ComponentExpectations.h"
+#include "tests/support/TestFolder.h"
 #include "tools/mchost/child/ChildProcess.h"
 #include "tools/mchost/reports/Report.h"
 
@@ -23,6 +26,11 @@ bool HasLine(const ChildResult& result, const std::string& text) {
   return std::any_of(result.lines.begin(), result.lines.end(),
                      [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
+
+// The plug-in's two classes, which the same code makes; MC_AUTHOR_CLASSES_EXPECT holds the
+// expectations of both, the stamp's first.
+constexpr const char* kStamp = "7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E5F";
+constexpr const char* kOutlineStamp = "5E4D3C2B-1A09-4F8E-9D7C-6B5A49382716";
 
 // A copying Clone, look-ups of services in Initialize, Destroy, Activate and Deactivate,
 // an interface of its own in the expectations, out-parameters they do not state, a
@@ -169,6 +177,61 @@ TEST(AuthorPluginTest, ARandomConversationEndsWithTheBooksClosed) {
                                                  });
                             }))
         << c.fault << ": no FAIL line that names the " << c.leftBlock;
+  }
+}
+
+// A file of two classes: each is validated in every scenario, the head names both, and
+// the checks of each carry its digits. A class the plug-in forgets to make fails in its
+// own scenarios only, and a mistake of the code both classes share fails in both.
+// --write-expect fills each class's entry of such a file.
+TEST(AuthorPluginTest, EveryClassOfTheExpectationsIsValidated) {
+  auto run = [](const std::string& fault, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"--timeout-ms", "60000",    "--scenario",
+                                          "conversation", "--expect", MC_AUTHOR_CLASSES_EXPECT};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.push_back(AuthorPlugin(fault));
+    return mchost::RunChild(MCHOST_PATH, arguments, 300000);
+  };
+  ChildResult correct = run("None");
+  EXPECT_EQ(correct.code, mchost::kExitPassed) << correct.lines.back();
+  EXPECT_TRUE(HasLine(correct, std::string("2 classes validated, each in turn: ") + kStamp +
+                                   " (7c1d2e3f), " + kOutlineStamp + " (5e4d3c2b)"));
+  EXPECT_TRUE(HasLine(correct, "[conversation@7c1d2e3f]"));
+  EXPECT_TRUE(HasLine(correct, "[conversation@5e4d3c2b]"));
+
+  ChildResult forgotten = run("ForgetsOutline");
+  EXPECT_EQ(forgotten.code, mchost::kExitChecksFailed);
+  EXPECT_TRUE(HasLine(forgotten,
+                      "conversation@5e4d3c2b.component.create-the-component: expected 0x00000000 "
+                      "(no error), an object, actual 0x8001FFFF (kErrCannotCreate), no object"));
+  EXPECT_FALSE(HasLine(forgotten, "  conversation@7c1d2e3f."));
+
+  ChildResult broken = run("KeepsLentObject");
+  EXPECT_EQ(broken.code, mchost::kExitChecksFailed);
+  for (const char* digits : {"7c1d2e3f", "5e4d3c2b"})
+    EXPECT_TRUE(HasLine(broken, std::string("conversation@") + digits +
+                                    ".operations.iexdataexchanger-isequal: expected 0; lent "
+                                    "exchanger: references held: 0, actual 0; lent exchanger: "
+                                    "references held: 1"))
+        << digits;
+
+  const std::string written =
+      (test_support::TestFolder("mchost-author-classes-test") / "written.expect.json").string();
+  std::ofstream(written, std::ios::binary) << "{\"classes\": [{\"class\": \"" << kStamp
+                                           << "\"}, {\"class\": \"" << kOutlineStamp << "\"}]}";
+  ChildResult write =
+      mchost::RunChild(MCHOST_PATH,
+                       {"--timeout-ms", "60000", "--scenario", "conversation", "--expect", written,
+                        "--write-expect", written, AuthorPlugin("None")},
+                       300000);
+  EXPECT_EQ(write.code, mchost::kExitPassed) << write.lines.back();
+  const std::vector<hostsim::ComponentExpectations> classes =
+      hostsim::ReadClassExpectations(written);
+  ASSERT_EQ(classes.size(), 2u);
+  for (const hostsim::ComponentExpectations& one : classes) {
+    const hostsim::ExpectedAnswer* resId = one.Find("IExDataExchanger::GetResID");
+    ASSERT_TRUE(resId) << hostsim::ToText(*one.classId);
+    EXPECT_EQ(resId->number, 4200);
   }
 }
 

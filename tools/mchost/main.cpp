@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "hostsim/interface/ServiceTable.h"
 #include "tools/mchost/child/ChildProcess.h"
@@ -33,23 +34,31 @@ bool HasFaults(const Faults& faults) {
          faults.noChangeChannel || faults.failAllocation != 0;
 }
 
-std::vector<Scenario> Selected(const Options& options) {
+// A scenario to run, on every class validated or on the one whose first digits
+// `classDigits` names ("conversation@7c1d2e3f").
+struct Selection {
+  Scenario scenario;
+  std::string classDigits{};
+};
+
+std::vector<Selection> Selected(const Options& options) {
   if (options.scenarios.empty()) {
-    std::vector<Scenario> all;
+    std::vector<Selection> all;
     for (const Scenario& scenario : AllScenarios())
-      if (!HasFaults(options.faults) || !IsFaultyHost(scenario)) all.push_back(scenario);
+      if (!HasFaults(options.faults) || !IsFaultyHost(scenario)) all.push_back({scenario});
     return all;
   }
-  std::vector<Scenario> selected;
-  for (const std::string& name : options.scenarios) {
+  std::vector<Selection> selected;
+  for (const std::string& given : options.scenarios) {
+    const auto [name, classDigits] = SplitScenarioOfClass(given);
     bool found = false;
     // A family's name ("faulty-host") selects each of its scenarios ("faulty-host:...").
     for (const Scenario& scenario : AllScenarios())
       if (name == scenario.name || scenario.name.starts_with(name + ":")) {
-        selected.push_back(scenario);
+        selected.push_back({scenario, classDigits});
         found = true;
       }
-    if (!found) throw std::invalid_argument("unknown scenario " + name);
+    if (!found) throw std::invalid_argument("unknown scenario " + given);
   }
   return selected;
 }
@@ -92,10 +101,11 @@ ChildResult RunHere(const Options& options, const std::string& scenario, uint64_
   return result;
 }
 
-// --write-expect's file as it was before the run: its time and content, when it was there.
+// --write-expect's file as it was before the run: its time and its classes, when it was
+// there.
 struct WrittenFile {
   std::optional<std::filesystem::file_time_type> time;
-  std::optional<hostsim::ComponentExpectations> content;
+  std::optional<std::vector<hostsim::ComponentExpectations>> classes;
   std::string unreadable;  // why the old content could not be read
 
   static WrittenFile At(const std::string& path) {
@@ -105,30 +115,42 @@ struct WrittenFile {
     if (error) return file;
     file.time = time;
     try {
-      file.content = hostsim::ReadExpectations(path);
+      file.classes = hostsim::ReadClassExpectations(path);
     } catch (const hostsim::ExpectationsError& problem) {
       file.unreadable = problem.what();
     }
     return file;
   }
+
+  // The class of `now` as the file held it, or none.
+  std::optional<hostsim::ComponentExpectations> Before(
+      const hostsim::ComponentExpectations& now) const {
+    if (!classes) return std::nullopt;
+    if (classes->size() == 1) return classes->front();
+    for (const hostsim::ComponentExpectations& one : *classes)
+      if (now.classId && *one.classId == *now.classId) return one;
+    return std::nullopt;
+  }
 };
 
-// What --write-expect wrote, against the file it replaced.
+// What --write-expect wrote, against the file it replaced: each class's changes.
 std::string WriteExpectSummary(const std::string& path, const WrittenFile& before) {
   WrittenFile after = WrittenFile::At(path);
   if (!after.time || after.time == before.time)
     return "mchost: --write-expect " + path +
            ": not written (the conversation scenario writes it, when it reaches the "
            "component)\n";
-  if (!after.content) return "mchost: --write-expect " + path + ": " + after.unreadable + "\n";
-  std::string changes = ExpectationsChanges(before.content, *after.content);
+  if (!after.classes) return "mchost: --write-expect " + path + ": " + after.unreadable + "\n";
+  std::string changes;
+  for (const hostsim::ComponentExpectations& now : *after.classes)
+    changes += ExpectationsChanges(before.Before(now), now);
   std::string against = !before.time ? " (a new file)"
                         : !before.unreadable.empty()
                             ? " (the old file was unreadable: " + before.unreadable + ")"
                         : changes.empty() ? ", unchanged"
                                           : ", changed against the old file:";
   return "Expectations written to " + path + against + "\n" +
-         (before.content ? changes : std::string());
+         (before.classes ? changes : std::string());
 }
 
 bool Colour(const Options& options) {
@@ -137,7 +159,7 @@ bool Colour(const Options& options) {
          !(term && std::string(term) == "dumb");
 }
 
-int Validate(const Options& options, const std::vector<Scenario>& scenarios, std::ofstream& page) {
+int Validate(const Options& options, const std::vector<Selection>& scenarios, std::ofstream& page) {
   uint64_t seed =
       options.seed
           ? *options.seed
@@ -151,17 +173,29 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
   bool progress = text && !options.quiet;
   if (progress) std::cout << report.Header() << std::flush;
   bool bound = true;
+  // Each class of the expectations in turn, or the one class validated.
+  const std::vector<std::string> classes =
+      options.classes.empty() ? std::vector<std::string>{options.classId} : options.classes;
   for (unsigned run = 1; run <= options.repeat && bound; ++run) {
-    for (const Scenario& scenario : scenarios) {
-      uint64_t runSeed = seed + run - 1;
-      ChildResult child =
-          options.inProcess ? RunHere(options, scenario.name, runSeed)
-                            : RunChild(SelfPath(), ChildArguments(options, scenario.name, runSeed),
-                                       options.timeoutMs);
-      report.Add(ScenarioReport::FromChild(scenario.name, run, runSeed, child, options.timeoutMs));
-      if (progress) std::cout << report.Text(report.Scenarios().back()) << std::flush;
-      // Every scenario needs the four entry points; without them there is nothing to run.
-      bound = report.Scenarios().back().outcome != ScenarioReport::Outcome::kNotBound;
+    for (const std::string& classId : classes) {
+      Options ofClass = options;
+      ofClass.classId = classId;
+      for (const Selection& selection : scenarios) {
+        const std::string& scenario = selection.scenario.name;
+        const std::string name = ScenarioOfClass(options, scenario, classId);
+        if (!selection.classDigits.empty() && name != scenario + "@" + selection.classDigits)
+          continue;
+        uint64_t runSeed = seed + run - 1;
+        ChildResult child = options.inProcess
+                                ? RunHere(ofClass, scenario, runSeed)
+                                : RunChild(SelfPath(), ChildArguments(ofClass, scenario, runSeed),
+                                           options.timeoutMs);
+        report.Add(ScenarioReport::FromChild(name, run, runSeed, child, options.timeoutMs));
+        if (progress) std::cout << report.Text(report.Scenarios().back()) << std::flush;
+        // Every scenario needs the four entry points; without them there is nothing to run.
+        bound = report.Scenarios().back().outcome != ScenarioReport::Outcome::kNotBound;
+        if (!bound) break;
+      }
       if (!bound) break;
     }
   }
@@ -186,7 +220,7 @@ int Validate(const Options& options, const std::vector<Scenario>& scenarios, std
 
 int main(int argc, char** argv) {
   Options options;
-  std::vector<Scenario> scenarios;
+  std::vector<Selection> scenarios;
   try {
     options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     scenarios = Selected(options);
@@ -218,6 +252,10 @@ int main(int argc, char** argv) {
   if (options.child.empty()) {
     try {
       ResolveExpectations(options);
+      if (options.inProcess && options.classes.size() > 1 && scenarios.front().classDigits.empty())
+        throw std::invalid_argument("--in-process runs one class: the expectations name " +
+                                    std::to_string(options.classes.size()) +
+                                    " classes; give one with --class GUID");
     } catch (const std::invalid_argument& error) {
       std::cerr << "mchost: " << error.what() << "\n";
       return kExitUsage;
@@ -232,7 +270,15 @@ int main(int argc, char** argv) {
     PrepareChildProcess();
     return ReplayConversation(options);
   }
-  if (options.stress) return RunStress(options);
+  if (options.stress) {
+    // Each class of the expectations in turn; the run fails with the first that fails.
+    for (const std::string& classId : options.classes) {
+      Options ofClass = options;
+      ofClass.classId = classId;
+      if (int exit = RunStress(ofClass); exit != kExitPassed) return exit;
+    }
+    return options.classes.empty() ? RunStress(options) : kExitPassed;
+  }
   // The page's file is opened first, so that a path that cannot be written is a bad
   // command line, not a lost run.
   std::ofstream page;

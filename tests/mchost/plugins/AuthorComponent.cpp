@@ -38,10 +38,13 @@ enum class Fault {
   kSharedScratch,        // SetParameter stages the new values in a scratch that all stamps share
   kMemoryOnOwnThread,    // Activate takes host memory on a thread the stamp starts
   kKeyAfterDeactivate,   // Deactivate frees the key map but keeps its address, which keys use
+  kForgetsOutline,       // the class table leaves the outline stamp out
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
 constexpr MCGUID CLSID_Stamp = MCGUIDFromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E5F");
+// A second class of the plug-in: a stamp that only outlines, made by the same code.
+constexpr MCGUID CLSID_OutlineStamp = MCGUIDFromText("5E4D3C2B-1A09-4F8E-9D7C-6B5A49382716");
 // The stamp's own interface, which IsEqual asks of the exchanger it is compared with.
 constexpr MCGUID IID_IStampInfo = MCGUIDFromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E60");
 
@@ -292,5 +295,6 @@ class TStamp : public TBasicModule, public IStampInfo {
 // The plug-in's class table.
 TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
   if (classId == CLSID_Stamp) return new TStamp;
+  if (classId == CLSID_OutlineStamp && kFault != Fault::kForgetsOutline) return new TStamp;
   return nullptr;
 }

@@ -283,14 +283,34 @@ void ResolveExpectations(Options& options) {
     if (!std::filesystem::exists(path)) path = options.writeExpectFile;
     if (path.empty() || !std::filesystem::exists(path)) return;
   }
-  hostsim::ComponentExpectations expectations;
+  std::vector<hostsim::ComponentExpectations> classes;
   try {
-    expectations = hostsim::ReadExpectations(path);
+    classes = hostsim::ReadClassExpectations(path);
   } catch (const hostsim::ExpectationsError& error) {
     // The file to be replaced may be what needs replacing.
     if (path == options.writeExpectFile) return;
     throw std::invalid_argument(error.what());
   }
+  if (classes.size() > 1) {
+    // Several classes: each in turn, or the one --class names.
+    bool found = false;
+    std::string named;
+    for (const hostsim::ComponentExpectations& one : classes) {
+      const std::string text = hostsim::ToText(*one.classId);
+      if (options.classId.empty()) options.classes.push_back(text);
+      found = found || (!options.classId.empty() &&
+                        *one.classId == hostsim::FromText(options.classId.c_str()));
+      named += (named.empty() ? "" : ", ") + text;
+    }
+    if (!options.classId.empty() && !found) {
+      if (!given) return;
+      throw std::invalid_argument(path + " names the classes " + named + ", not " +
+                                  options.classId);
+    }
+    options.expectFile = options.writeExpectFile.empty() ? path : "";
+    return;
+  }
+  const hostsim::ComponentExpectations& expectations = classes.front();
   std::string named = expectations.classId ? hostsim::ToText(*expectations.classId) : "";
   if (options.classId.empty()) {
     options.classId = named;
@@ -303,6 +323,20 @@ void ResolveExpectations(Options& options) {
   // --write-expect records the answers the component gives now: the file it replaces, or
   // a copy of it, names the class and nothing more.
   options.expectFile = options.writeExpectFile.empty() ? path : "";
+}
+
+std::string ScenarioOfClass(const Options& options, const std::string& scenario,
+                            const std::string& classId) {
+  if (options.classes.size() < 2) return scenario;
+  std::string digits = classId.substr(0, 8);
+  for (char& c : digits) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scenario + "@" + digits;
+}
+
+std::pair<std::string, std::string> SplitScenarioOfClass(const std::string& name) {
+  const size_t at = name.rfind('@');
+  if (at == std::string::npos) return {name, ""};
+  return {name.substr(0, at), name.substr(at + 1)};
 }
 
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,

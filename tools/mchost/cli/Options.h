@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mchost {
@@ -20,8 +21,11 @@ struct Faults {
 };
 
 struct Options {
-  std::string plugin;           // empty: the plug-in built beside mchost
-  std::string classId;          // the component class to validate, as text
+  std::string plugin;   // empty: the plug-in built beside mchost
+  std::string classId;  // the component class to validate, as text
+  // The classes validated one after the other, as text: every class of an expectations
+  // file that holds several, when no --class names one (see ResolveExpectations).
+  std::vector<std::string> classes;
   std::string expectFile;       // what the component must answer (see ComponentExpectations)
   std::string writeExpectFile;  // where to write what the component answers now
   bool trace = false;
@@ -74,6 +78,14 @@ std::string ExpectationsBeside(const std::string& plugin);
 // answers are recorded, not checked against the file being replaced. Throws
 // std::invalid_argument for an expectations file that cannot be used, saying where.
 void ResolveExpectations(Options& options);
+
+// How a run of several classes names `scenario` run on `classId`: "conversation@7c1d2e3f",
+// the first eight digits of the class in lowercase; a run of one class, `scenario` alone.
+std::string ScenarioOfClass(const Options& options, const std::string& scenario,
+                            const std::string& classId);
+// `name` ("conversation@7c1d2e3f" or "conversation") as the scenario and the digits of its
+// class, empty when it names none.
+std::pair<std::string, std::string> SplitScenarioOfClass(const std::string& name);
 
 // The arguments that make a child process run `scenario` with the same options.
 std::vector<std::string> ChildArguments(const Options& options, const std::string& scenario,

@@ -195,8 +195,23 @@ std::string Report::Paint(const char* colour, const std::string& text) const {
 std::string Report::Header() const {
   return "mchost " + head_.version + ": " + head_.plugin + "\n" + "plug-in sha256 " +
          (head_.sha256.empty() ? "unknown (unreadable)" : head_.sha256) + "\nseed " +
-         std::to_string(head_.seed) + "; repeat with: " + head_.Command() + "\n" +
+         std::to_string(head_.seed) + "; repeat with: " + head_.Command() + "\n" + Classes() +
          (Warnings().empty() ? "" : Paint("33", Warnings()));
+}
+
+std::string Report::Classes() const {
+  if (options_.classes.empty())
+    return "class validated: " +
+           (options_.classId.empty()
+                ? hostsim::ToText(hostsim::kCLSID_Modeler) + ", the framework's modeler"
+                : options_.classId) +
+           "\n";
+  std::string list;
+  for (const std::string& classId : options_.classes)
+    list += (list.empty() ? "" : ", ") + classId + " (" +
+            ScenarioOfClass(options_, "", classId).substr(1) + ")";
+  return std::to_string(options_.classes.size()) + " classes validated, each in turn: " + list +
+         "\n";
 }
 
 std::string Report::Warnings() const {

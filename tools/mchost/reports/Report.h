@@ -63,9 +63,12 @@ class Report {
   int Exit() const;
 
   const RunHead& Head() const { return head_; }
-  // The mchost, plug-in, hash and command that repeats the run, as text, and the
-  // warnings.
+  // The mchost, plug-in, hash and command that repeats the run, the classes validated,
+  // as text, and the warnings.
   std::string Header() const;
+  // "class validated: GUID", or each class of a run of several with the digits that name
+  // its scenarios ("conversation@7c1d2e3f"), a line.
+  std::string Classes() const;
   // What the author should know before reading the checks, a line each ("warning: ..."):
   // no expectations file was found, so the answers are noted, not checked, and the class
   // validated may not be the author's. Empty when there is nothing to say.

@@ -58,7 +58,7 @@ Session::Session(Host& host)
       random_(host.Settings().seed.value_or(0)) {
   // The parent checked the file before starting any child.
   if (!host.Settings().expectFile.empty())
-    answers_ = hostsim::ReadExpectations(host.Settings().expectFile);
+    answers_ = hostsim::ReadExpectations(host.Settings().expectFile, classId_);
 }
 
 bool Session::Load() {

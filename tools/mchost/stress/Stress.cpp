@@ -252,7 +252,8 @@ int ReplayConversation(const Options& options) {
   const std::vector<uint8_t> bytes = Read(options.stressReplay);
   // Read and found sound by the parent already.
   std::optional<hostsim::ComponentExpectations> expectations;
-  if (!options.expectFile.empty()) expectations = hostsim::ReadExpectations(options.expectFile);
+  if (!options.expectFile.empty())
+    expectations = hostsim::ReadExpectations(options.expectFile, ComponentClass(options));
   const hostsim::ComponentExpectations* expected = expectations ? &*expectations : nullptr;
   std::function<void(size_t, const std::string&)> describe;
   if (options.trace)
