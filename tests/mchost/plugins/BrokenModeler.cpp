@@ -45,6 +45,9 @@ enum class Fault {
   kReleaseInDestroy,
   kRegisterByHand,
   kOuterIdentity,
+  kDeactivateDropsChannel,
+  kOuterSuccessTidied,
+  kOuterAddRefSwallows,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -73,6 +76,8 @@ class TBrokenModeler : public TModeler {
     if (kFault == Fault::kOuterIdentity && outer && iid == IID_IMCUnknown)
       return outer->QueryInterface(iid, result);
     const MCErr rc = TModeler::QueryInterface(iid, result);
+    // Tidies every success into kNoErr, the outer object's own success code included.
+    if (kFault == Fault::kOuterSuccessTidied && rc >= 0 && outer) return kNoErr;
     // Tidies every refusal into the framework's own code, the outer object's included.
     if (kFault == Fault::kOuterRefusal && rc != kNoErr && outer) return kErrNoInterface;
     // "Balances" a refusal that the outer object gave with a Release it never owed.
@@ -85,6 +90,14 @@ class TBrokenModeler : public TModeler {
     if (kFault == Fault::kOuterCount && fOuterUnknown) {
       fOuterUnknown->AddRef();
       return static_cast<uint32_t>(fRefCount);
+    }
+    // Never lets an exception out of AddRef: the outer object's failure becomes a count.
+    if (kFault == Fault::kOuterAddRefSwallows && fOuterUnknown) {
+      try {
+        return fOuterUnknown->AddRef();
+      } catch (...) {
+        return static_cast<uint32_t>(fRefCount);
+      }
     }
     return TModeler::AddRef();
   }
@@ -197,6 +210,9 @@ class TBrokenModeler : public TModeler {
   }
 
   MCErr Deactivate() override {
+    // Lets the change channel go while the component sleeps, though the module base owns
+    // that reference and gives it back itself in Destroy.
+    if (kFault == Fault::kDeactivateDropsChannel && fChangeChannel) fChangeChannel->Release();
     return kFault == Fault::kResultCode ? kErrFailed : TModeler::Deactivate();
   }
 
