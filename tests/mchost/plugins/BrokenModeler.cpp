@@ -48,6 +48,7 @@ enum class Fault {
   kDeactivateDropsChannel,
   kOuterSuccessTidied,
   kOuterAddRefSwallows,
+  kReleaseInDeactivate,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -213,6 +214,14 @@ class TBrokenModeler : public TModeler {
     // Lets the change channel go while the component sleeps, though the module base owns
     // that reference and gives it back itself in Destroy.
     if (kFault == Fault::kDeactivateDropsChannel && fChangeChannel) fChangeChannel->Release();
+    if constexpr (kFault == Fault::kReleaseInDeactivate) {
+      // Gives up every reference, the host's among them: the component is gone when
+      // Deactivate returns, and the host's next call reaches the memory it was given back.
+      const MCErr rc = TModeler::Deactivate();
+      while (Release() != 0) {
+      }
+      return rc;
+    }
     return kFault == Fault::kResultCode ? kErrFailed : TModeler::Deactivate();
   }
 
