@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "hostsim/interface/CallGate.h"
+
 namespace hostsim {
 
 // The host's own 16-byte identifier.
@@ -37,9 +39,11 @@ struct RawHeader {
   RecordingObject* owner;
 };
 
-// Calls slot `slot` of a module object through its table, as the host does.
+// Calls slot `slot` of a module object through its table, as the host does, once the
+// call gate (CallGate.h) lets it.
 template <class R, class... A>
 R CallSlot(void* object, int slot, A... args) {
+  PassCallGate(object, slot);
   const Slot* table = *static_cast<const Slot* const*>(object);
   return reinterpret_cast<R (*)(void*, A...)>(table[slot])(object, args...);
 }

@@ -1,6 +1,7 @@
 #include "hostsim/loading/Harness.h"
 
 #include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/loading/FreedObjectGate.h"
 
 namespace hostsim {
 
@@ -10,6 +11,12 @@ Harness::Harness() : shell_(std::make_unique<hostsim::Shell>()) {
   // on every thread the host calls it on, and on no other.
   CallLog::MarkHostThread();
   shell_->Memory().RequireHostThreads();
+  WatchFreedObjects(shell_->Memory());
+}
+
+Harness::~Harness() {
+  Unload();
+  StopWatching(shell_->Memory());
 }
 
 PluginLoader& Harness::Load(const std::string& path) {

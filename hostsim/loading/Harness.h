@@ -38,10 +38,10 @@ class Harness {
   using AnswerObserver = std::function<void(const CallAnswer&)>;
 
   // A shell whose 3D utilities hand out the harness's change channel, and whose memory
-  // service serves only the host's threads (see MemoryService::RequireHostThreads); no
-  // plug-in yet.
+  // service serves only the host's threads (see MemoryService::RequireHostThreads) and is
+  // watched for calls into objects it took back (FreedObjectGate.h); no plug-in yet.
   Harness();
-  ~Harness() { Unload(); }
+  ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 

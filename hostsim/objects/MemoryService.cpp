@@ -1,8 +1,10 @@
 #include "hostsim/objects/MemoryService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "hostsim/objects/CallLog.h"
 
@@ -46,6 +48,18 @@ bool Filled(const uint8_t* bytes, size_t size, uint8_t fill) {
   for (size_t i = 0; i < size; ++i)
     if (bytes[i] != fill) return false;
   return true;
+}
+
+// The entry of `blocks` (keyed by address, each of `SizeOf(entry)` bytes) whose bytes
+// hold `address`, or their end; a block of no bytes holds its own address.
+template <class Blocks, class SizeOf>
+typename Blocks::const_iterator Holding(const Blocks& blocks, const void* address, SizeOf sizeOf) {
+  auto after = blocks.upper_bound(const_cast<void*>(address));
+  if (after == blocks.begin()) return blocks.end();
+  auto block = std::prev(after);
+  const auto start = reinterpret_cast<uintptr_t>(block->first);
+  const uintptr_t size = std::max<uintptr_t>(sizeOf(block->second), 1);
+  return reinterpret_cast<uintptr_t>(address) - start < size ? block : blocks.end();
 }
 
 }  // namespace
@@ -148,6 +162,15 @@ void MemoryService::Free(Kind kind, void* memory) {
   std::memset(memory, kFreedFill, allocation.size);
   HOSTSIM_POISON(memory, allocation.size);
   freed_[memory] = {allocation, CurrentHostCall()};
+}
+
+std::optional<std::string> MemoryService::FreedBlockHolding(const void* address) const {
+  // A block given back and given out again is judged by the block that holds it now.
+  if (Holding(live_, address, [](const Allocation& a) { return a.size; }) != live_.end())
+    return std::nullopt;
+  auto freed = Holding(freed_, address, [](const Freed& f) { return f.allocation.size; });
+  if (freed == freed_.end()) return std::nullopt;
+  return DescribeAllocation(freed->second.allocation) + ", freed during " + freed->second.freed;
 }
 
 std::vector<std::string> MemoryService::CheckHeap() {

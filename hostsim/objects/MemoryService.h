@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ class MemoryService : public RecordingObject {
   uint64_t Refusals() const { return refusals_; }
   const std::map<void*, Allocation>& Live() const { return live_; }
   size_t LiveCount(Kind kind) const;
+
+  // What the block that holds `address` was, when it is one this service has taken back
+  // ("object memory of 48 bytes allocated during host: ..., freed during host: ..."); none
+  // when the address lies in a block given out now, or in none of this service's.
+  std::optional<std::string> FreedBlockHolding(const void* address) const;
 
   // Checks the guard zones of every live block and the poison of every freed one,
   // recording each damage found (once) as a violation; returns the findings of this call.

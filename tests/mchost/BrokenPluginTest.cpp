@@ -88,12 +88,16 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "all object memory is freed: expected"},
 #if !defined(_WIN32)
     // Built with an ELF linker's version script, as is broken_MissingExport below.
-    // A lock released alone destroys the factory; the host's release after it meets
-    // poisoned memory.
-    {"broken_LockCount", 3,
+    // A lock released alone destroys the factory; the host's release after it would meet
+    // freed memory, and is named instead of made.
+    {"broken_LockCount", 1,
      "FAIL  LockServer(1) alone, then the factory's last Release: expected 0x00000000 (no "
      "error); last Release: 0; MCDllCanUnloadNow: 0; allocations left: 0, actual 0x00000000 "
      "(no error); last Release: 1; MCDllCanUnloadNow: 1; allocations left: 1"},
+    {"broken_LockCount", 1,
+     "an object of the module was used after it was destroyed: host: Release(factory) calls slot "
+     "2 of the object at ",
+     "FAIL  the plug-in runs the scenario without crashing"},
 #endif
     {"broken_SelfSlotQuery", 3,
      " during host: the component's IMCUnknown into the slot of its only reference"},
@@ -162,6 +166,16 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "reference: 0x00000000 (no error); result: overwritten, released 0, a host object; calls: "
      "OuterObject.QueryInterface, OuterObject.Release",
      nullptr, "argument-domains"},
+    // A component freed while the host holds it: the host's next call is named and not made,
+    // before it could reach freed memory or the runtime's handler of abstract operations.
+    {"broken_ReleaseInDeactivate", 1,
+     "FAIL  the host calls only objects of the module that are alive: expected every object it "
+     "calls alive, actual an object of the module was used after it was destroyed: host: "
+     "I3DExModule::Deactivate calls slot 1 of the object at "},
+    {"broken_ReleaseInDeactivate", 1,
+     "allocated during host: IMCClassFactory::CreateInstance(the component), freed during host: "
+     "I3DExModule::Deactivate; the call was not made",
+     "FAIL  the plug-in runs the scenario without crashing"},
     // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
     {"broken_HeapFallback", kSanitized ? 3 : 1,
      "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "
@@ -249,6 +263,9 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
       {"broken_ForeignFree", 1, "the host noticed: free of unknown object memory"},
       // Gives the outer object a Release it never owed when the outer object refused.
       {"broken_OuterRelease", 1, "the outer object saw 0 AddRef and 1 Release, expected none"},
+      // A component freed under the host: its next call is named, not made.
+      {"broken_ReleaseInDeactivate", 1,
+       "an object of the module was used after it was destroyed: host: I3DExModule::"},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
       // The first verdict and the last step name the call that crashed.
       {"broken_Crash", 3, "during I3DExModule::GetPrefsBufferSize",

@@ -71,6 +71,9 @@ inline constexpr CheckEntry kChecks[] = {
     // How the scenario's child ended, judged by mchost.
     {"no-crash", "the plug-in runs the scenario to its end without crashing"},
     {"answers-in-time", "the plug-in answers every host call within the watchdog's time"},
+    {"no-use-after-destroy",
+     "no object of the module that the host holds is destroyed under it: the host's next call "
+     "would reach freed memory"},
     // The steps every scenario shares: start-up, clean-up and the host's accounts.
     {"mcdllcanunloadnow-{when}", "MCDllCanUnloadNow answers what the moment asks"},
     {"mcdllinit-answers", "MCDllInit answers 0 (no error) to a host that serves it"},

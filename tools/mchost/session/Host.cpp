@@ -1,8 +1,12 @@
 #include "tools/mchost/session/Host.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include "hostsim/loading/FreedObjectGate.h"
 #include "hostsim/model/RaisedExceptions.h"
+#include "tools/mchost/reports/Report.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/ResultCodes.h"
 
@@ -54,6 +58,28 @@ Host::Host(const Options& options, Reporter& report) : options_(options), report
   // Counted from the first allocation of the run.
   if (faults.failAllocation) Memory().FailAllocation(faults.failAllocation);
   ReportEachCall(true);
+  hostsim::OnFreedObjectCall([this](const std::string& failure) { StopAtFreedObject(failure); });
+}
+
+Host::~Host() {
+  hostsim::OnFreedObjectCall({});
+}
+
+void Host::StopAtFreedObject(const std::string& failure) {
+  report_.Group("outcome");
+  report_.Check("no-use-after-destroy", false,
+                "the host calls only objects of the module that are alive",
+                "every object it calls alive", failure);
+  report_.Done();
+  if (Reporter::Capturing()) {
+    std::fprintf(stderr, "mchost: FAIL  %s\n", failure.c_str());
+    std::fflush(nullptr);
+    std::_Exit(kExitChecksFailed);
+  }
+  // The child ends here, its report whole: nothing after this call could be trusted, and
+  // what the module still holds is the scenario's abandonment, not a leak to check.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 void Host::ReportEachCall(bool report) {

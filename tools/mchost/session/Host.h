@@ -36,7 +36,14 @@ std::string AnswerText(const hostsim::CallAnswer& answer);
 
 class Host {
  public:
+  // While it lives, a host call into an object the module already freed is not made
+  // (hostsim/loading/FreedObjectGate.h): the scenario ends there with the failed check
+  // "outcome.no-use-after-destroy", written as the child's last events (in mchost's own
+  // process, on standard error, with the exit status of failed checks).
   Host(const Options& options, Reporter& report);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
 
   // Loads the plug-in and binds the four entry points by name. When `checkEach`, every
   // entry point is a check. Anything missing is reported as "not bound"; returns false.
@@ -87,6 +94,8 @@ class Host {
   int ModuleExceptions() const { return moduleExceptions_; }
 
  private:
+  [[noreturn]] void StopAtFreedObject(const std::string& failure);
+
   const Options& options_;
   Reporter& report_;
   hostsim::Harness harness_;

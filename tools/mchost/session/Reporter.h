@@ -44,6 +44,7 @@ class Reporter {
   // Where every Reporter's events go: standard output, as a scenario's child writes them
   // (null, the default), or these lines, when mchost runs the scenario in its own process.
   static void CaptureIn(std::vector<std::string>* lines) { captured_ = lines; }
+  static bool Capturing() { return captured_ != nullptr; }
 
  private:
   static inline std::vector<std::string>* captured_ = nullptr;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/loading/FreedObjectGate.h"
 #include "hostsim/loading/PluginLoader.h"
 #include "hostsim/stress/ConversationRun.h"
 #include "hostsim/stress/ConversationSteps.h"
@@ -255,15 +256,27 @@ int ReplayConversation(const Options& options) {
   if (!options.expectFile.empty())
     expectations = hostsim::ReadExpectations(options.expectFile, ComponentClass(options));
   const hostsim::ComponentExpectations* expected = expectations ? &*expectations : nullptr;
-  std::function<void(size_t, const std::string&)> describe;
-  if (options.trace)
+  // The step under way: the one after the last that ended.
+  size_t underWay = 0;
+  const std::function<void(size_t, const std::string&)> describe = [&](size_t step,
+                                                                       const std::string& what) {
+    underWay = step + 1;
     // Each line as it goes, so that a crash leaves the steps before it.
-    describe = [](size_t step, const std::string& what) {
-      std::cout << "step " << step << ": " << what << std::endl;
-    };
-  std::function<void(const std::string&)> calling;
-  if (options.trace)
-    calling = [](const std::string& call) { std::cout << kCalling << call << std::endl; };
+    if (options.trace) std::cout << "step " << step << ": " << what << std::endl;
+  };
+  std::string lastCall;
+  const std::function<void(const std::string&)> calling = [&](const std::string& call) {
+    lastCall = call;
+    if (options.trace) std::cout << kCalling << call << std::endl;
+  };
+  // A call into an object the module already freed is not made: the conversation fails
+  // there, in the step under way, and the child ends at once (its shrinking goes on in
+  // further children).
+  hostsim::OnFreedObjectCall([&](const std::string& failure) {
+    if (options.trace) std::cout << "step " << underWay << ": " << lastCall << ", not made\n";
+    std::cout << "failed " << underWay << " " << failure << std::endl;
+    std::_Exit(kExitChecksFailed);
+  });
   const hostsim::ConversationOutcome outcome = hostsim::RunConversation(
       options.plugin, ComponentClass(options), expected, bytes, describe, true, calling);
   if (outcome.passed)
