@@ -78,8 +78,7 @@ TEST(MchostRunTest, ARandomConversationPasses) {
   ChildResult result = Mchost({"--stress", "20000", "--seed", "1"});
   EXPECT_EQ(result.code, 0) << Output(result);
   EXPECT_TRUE(HasLine(result, "mchost --stress 20000 --seed 1: ")) << Output(result);
-  EXPECT_TRUE(HasLine(result, "OK    stress.conversation.holds-against-model"))
-      << Output(result);
+  EXPECT_TRUE(HasLine(result, "OK    stress.conversation.holds-against-model")) << Output(result);
   EXPECT_TRUE(HasLine(result, "passed: 20000 steps held against the model")) << Output(result);
 }
 
@@ -362,6 +361,18 @@ TEST(MchostRunTest, InProcessRunsOneScenarioWithoutChildOrWatchdog) {
   EXPECT_EQ(crash.end, ChildResult::End::kSignalled) << Output(crash);
 #endif
 #endif
+  // A call into an object the module already freed is not made: the failure goes to
+  // standard error, with the exit status of failed checks.
+  ChildResult freed = mchost::RunChild(
+      MCHOST_PATH,
+      {"--in-process", "--scenario", "conversation",
+       std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ReleaseInDeactivate" + MC_PLUGIN_SUFFIX},
+      120000);
+  EXPECT_EQ(freed.code, 1) << Output(freed);
+  EXPECT_TRUE(std::any_of(freed.errors.begin(), freed.errors.end(), [](const std::string& line) {
+    return line.starts_with(
+        "mchost: FAIL  an object of the module was used after it was destroyed: host: ");
+  })) << Output(freed);
   for (const auto& arguments :
        {std::vector<std::string>{"--in-process"},
         std::vector<std::string>{"--in-process", "--scenario", "faulty-host"},
