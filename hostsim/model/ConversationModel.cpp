@@ -107,6 +107,10 @@ void ConversationModel::BeginStep() {
   CallLog::Get().Clear();
   // The services change only at start-up and clean-up: most steps copy nothing.
   if (servicesBeforeStep_ != services_) servicesBeforeStep_ = services_;
+  objectServiceReferencesBeforeStep_.clear();
+  for (RecordingObject* service : harness_.Shell().Services())
+    if (const int32_t own = service->RefCount() - (Holds(service->Name()) ? 2 : 1); own > 0)
+      objectServiceReferencesBeforeStep_[service->Name()] = own;
   channelReferencesBeforeStep_ = harness_.Channel().RefCount() - 1;
 }
 
@@ -120,6 +124,8 @@ std::string ConversationModel::CheckBooks() const {
   };
   // Likewise the references the module held on the change channel.
   int32_t channelReferences = channelReferencesBeforeStep_;
+  // And the references its objects held of their own.
+  std::map<std::string, int32_t> objectReferences = objectServiceReferencesBeforeStep_;
   const std::string& channelName = harness_.Channel().Name();
   for (const CallRecord& call : log.Calls()) {
     if (call.depth == 0) continue;
@@ -132,19 +138,30 @@ std::string ConversationModel::CheckBooks() const {
                " holding no reference to it";
       }
     }
+    // A service asked of the shell during the step is the asker's own.
+    if (call.object == harness_.Shell().Name() && call.operation == "QueryInterface")
+      if (const ServiceInfo* asked = FindService(FromText(call.detail.c_str())))
+        ++objectReferences[asked->name];
     if (!IsService(call.object)) continue;
-    if (call.operation == "Release") {
-      released.insert(call.object);
-    } else if (!held(call.object)) {
+    int32_t& own = objectReferences[call.object];
+    if (!held(call.object) && own <= 0)
       return "the module called " + call.object + "." + call.operation +
              ", a service it did not hold";
-    }
+    if (call.operation == "Release" && held(call.object))
+      released.insert(call.object);
+    else if (call.operation == "Release")
+      --own;
+    else if (call.operation == "AddRef")
+      ++own;
   }
+  // An object of the module may hold references of its own to a service until its end;
+  // with none of them alive, only the module's own are left.
   for (RecordingObject* service : harness_.Shell().Services()) {
     const int32_t expected = Holds(service->Name()) ? 2 : 1;
-    if (service->RefCount() != expected)
+    if (service->RefCount() < expected || (objects_.empty() && service->RefCount() != expected))
       return service->Name() + " holds " + std::to_string(service->RefCount()) +
-             " references, expected " + std::to_string(expected);
+             " references, expected " + std::to_string(expected) +
+             (objects_.empty() ? " with nothing of the module alive" : " or more");
   }
   size_t registered = 0;
   for (const auto& [id, object] : objects_) registered += object.registered;

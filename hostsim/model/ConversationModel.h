@@ -134,6 +134,9 @@ class ConversationModel {
   const ComponentExpectations* expectations_;
   std::set<std::string> services_;  // the services the module holds
   std::set<std::string> servicesBeforeStep_;
+  // References to each service that objects of the module held of their own (taken from
+  // the shell in an operation, kept until they give them back), when the step began.
+  std::map<std::string, int32_t> objectServiceReferencesBeforeStep_;
   int32_t channelReferencesBeforeStep_ = 0;  // the module's, when the step began
   bool cleanedUp_ = false;
   std::set<void*> startUpMemory_;

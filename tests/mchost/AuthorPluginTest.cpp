@@ -49,6 +49,19 @@ TEST(AuthorPluginTest, TheCorrectComponentPasses) {
   EXPECT_EQ(stress.code, mchost::kExitPassed) << stress.lines.back();
 }
 
+// A component that uses many of an author's freedoms at once (FreedomComponent.cpp): host
+// references and blocks held to its own end, blocks made on first use, no data buffer,
+// error codes of its own for unknown keys, interfaces of its own asked of what the host
+// lends, answers its expectations leave unstated. Its scenarios are tests of their own
+// (mchost_author_Freedoms.*); here it holds in random conversations of several seeds.
+TEST(AuthorPluginTest, TheComponentUsingAuthorsFreedomsPassesRandomConversations) {
+  for (const char* seed : {"1", "2", "3"}) {
+    ChildResult stress = mchost::RunChild(
+        MCHOST_PATH, {"--stress", "2000", "--seed", seed, AuthorPlugin("Freedoms")}, 300000);
+    EXPECT_EQ(stress.code, mchost::kExitPassed) << "seed " << seed << ": " << stress.lines.back();
+  }
+}
+
 TEST(AuthorPluginTest, EachMistakeIsFlagged) {
   // The parameters after the state checks set them away from their defaults, as the host
   // must read them back.
@@ -165,10 +178,9 @@ TEST(AuthorPluginTest, ARandomConversationEndsWithTheBooksClosed) {
     ChildResult broken = mchost::RunChild(
         MCHOST_PATH, {"--stress", "3000", "--seed", kSeed, AuthorPlugin(c.fault)}, 300000);
     EXPECT_EQ(broken.code, mchost::kExitChecksFailed) << c.fault;
-    const std::vector<std::string> parts = {
-        "FAIL  stress.conversation.holds-against-model: step ",
-        "with nothing of the module alive, the module holds ",
-        std::string("; the first other: ") + c.leftBlock};
+    const std::vector<std::string> parts = {"FAIL  stress.conversation.holds-against-model: step ",
+                                            "with nothing of the module alive, the module holds ",
+                                            std::string("; the first other: ") + c.leftBlock};
     EXPECT_TRUE(std::any_of(broken.lines.begin(), broken.lines.end(),
                             [&](const std::string& line) {
                               return std::all_of(parts.begin(), parts.end(),

@@ -111,7 +111,7 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
     {"broken_UncheckedDestroy", 3, " during host: I3DExModule::Destroy(the component)", nullptr,
      "faulty-host:no-change-channel"},
     {"broken_ReleaseOrder", 1,
-     "FAIL  the component: Destroy unregisters, then releases the change channel: expected call "
+     "FAIL  the component: Destroy unregisters while it holds the change channel: expected call "
      "1: "
      "IChangeChannel.RemoveListener, actual call 1: IChangeChannel.Release"},
     {"broken_ResultCode", 1,

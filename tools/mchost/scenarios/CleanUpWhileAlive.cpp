@@ -1,7 +1,9 @@
 // The host cleans up while it still holds a factory and a registered component, then
 // goes on using them and releases them: they work without host services, and neither
 // their use nor their destruction calls a service the module has released (one it asks
-// the shell for again is a new reference of its own).
+// the shell for again is a new reference of its own, and so is one a component took
+// before clean-up and holds to its end).
+#include <map>
 #include <set>
 
 #include "hostsim/interface/ServiceTable.h"
@@ -51,14 +53,20 @@ void RunCleanUpWhileAlive(Session& session) {
   std::set<std::string> services;
   for (const hostsim::ServiceInfo& service : hostsim::kServiceTable) services.insert(service.name);
   std::vector<std::string> wrong;
-  // A service the component asks the shell for again is its own to use.
+  // A service the component asks the shell for again is its own to use, and so is one it
+  // took a reference of before clean-up and still holds.
   std::set<std::string> askedAgain;
+  std::map<std::string, int32_t> kept = session.ServicesKeptByObjects();
   for (const std::string& call : session.host().CallsSince(mark)) {
     const std::string object = call.substr(0, call.find('.'));
-    if (call.starts_with("Shell.QueryInterface("))
+    if (call.starts_with("Shell.QueryInterface(")) {
       askedAgain.insert(call.substr(21, call.size() - 22));
-    else if (services.count(object) && !askedAgain.count(object))
-      wrong.push_back(call);
+    } else if (services.count(object) && !askedAgain.count(object)) {
+      int32_t& references = kept[object];
+      if (references <= 0) wrong.push_back(call);
+      if (call == object + ".Release") --references;
+      if (call == object + ".AddRef") ++references;
+    }
   }
   session.report().Check(
       "released-services-unused", wrong.empty(),

@@ -194,13 +194,14 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
     void* listener = Initialize(session, faces.module, "the component");
     if (listener) {
       size_t mark = session.host().Mark();
+      auto registration = RegistrationCalls(session);
       Answer<int32_t> again = session.host().Call<int32_t>("I3DExModule::Initialize(again)", [&] {
         return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
       });
-      session.report().Compare("second-initialize-answers", "a second Initialize answers",
-                               DescribeCode(0), CodeText(again));
+      CompareLifeAnswer(session, "second-initialize-answers", "a second Initialize answers",
+                        "I3DExModule::Initialize", again);
       session.CheckCalls("second-initialize-registers-nothing",
-                         "a second Initialize registers nothing more", {}, mark, RegistrationCall);
+                         "a second Initialize registers nothing more", {}, mark, registration);
       CheckListener(session, listener, object);
     }
     session.report().Group("state");

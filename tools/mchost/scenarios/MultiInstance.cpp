@@ -68,15 +68,17 @@ void RunMultiInstance(Session& session) {
                         if (destroy && module) Destroy(session, module, listener, name);
                         if (module) session.Release(module, "Release(" + name + ")");
                         size_t mark = session.host().Mark();
+                        auto registration = RegistrationCalls(session);
                         CheckLastRelease(session, object, name, 0);
-                        // Released while registered: it unregisters itself first.
+                        // Released while registered: it unregisters itself while it
+                        // still holds the channel (the accounts see it given back).
                         if (!destroy && listener)
                           session.CheckCalls(
                               {"release-unregisters-{of}", name},
                               name +
-                                  ", released while registered, unregisters and drops the channel",
-                              {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
-                              RegistrationCall);
+                                  ", released while registered, unregisters while it holds "
+                                  "the channel",
+                              {"IChangeChannel.RemoveListener"}, mark, registration);
                       }});
     }
     std::vector<void*> listeners = Channel(session).Added();

@@ -1,6 +1,8 @@
 #include "tools/mchost/session/Component.h"
 
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "hostsim/model/RaisedExceptions.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
@@ -13,8 +15,33 @@ std::string FreedText(uint64_t count) {
   return count == 0 ? "0" : kObjectFreed;
 }
 
-bool RegistrationCall(const std::string& call) {
-  return call.starts_with("IChangeChannel.") || call == "I3DShUtilities.GetChangeChannel";
+std::function<bool(const std::string&)> RegistrationCalls(Session& session) {
+  struct Registration {
+    int32_t references;  // the module's references to the channel
+    bool lookedUp = false;
+    bool unregistered = false;
+  };
+  auto state =
+      std::make_shared<Registration>(Registration{session.host().Channel().RefCount() - 1});
+  return [state](const std::string& call) {
+    if (call == "I3DShUtilities.GetChangeChannel") return !std::exchange(state->lookedUp, true);
+    if (call == "IChangeChannel.AddListener") return true;
+    if (call == "IChangeChannel.RemoveListener") return state->unregistered = true;
+    if (call == "IChangeChannel.AddRef") ++state->references;
+    if (call == "IChangeChannel.Release") return --state->references == 0 && !state->unregistered;
+    return false;
+  };
+}
+
+void CompareLifeAnswer(Session& session, const catalog::CheckKey& key, const std::string& what,
+                       const char* operation, const Answer<int32_t>& answer) {
+  const hostsim::ExpectedAnswer* expected = session.ExpectedAnswer(operation);
+  if (!expected) {
+    session.report().Compare(key, what, DescribeCode(0), CodeText(answer));
+    return;
+  }
+  const hostsim::Judgement judgement = hostsim::Judge(hostsim::ResultOf(answer), expected);
+  session.report().Check(key, judgement.Holds(), what, judgement.want, judgement.actual);
 }
 
 hostsim::ChangeChannel& Channel(Session& session) {
@@ -58,18 +85,19 @@ void* Initialize(Session& session, void* module, const std::string& name) {
   hostsim::ChangeChannel& channel = Channel(session);
   size_t added = channel.Added().size();
   size_t mark = session.host().Mark();
+  auto registration = RegistrationCalls(session);
   Answer<int32_t> answer =
       session.host().Call<int32_t>("I3DExModule::Initialize(" + name + ")", [&] {
         return hostsim::CallSlot<int32_t>(module, kInitialize, session.host().Shell().Raw());
       });
   bool threeD = session.expect().Holds("I3DShUtilities");
   if (session.expect().ChangeChannel(session.host().Settings().faults)) {
-    session.report().Compare({"initialize-answers-{for}", name}, name + ": Initialize answers",
-                             DescribeCode(0), CodeText(answer));
+    CompareLifeAnswer(session, {"initialize-answers-{for}", name}, name + ": Initialize answers",
+                      "I3DExModule::Initialize", answer);
     session.CheckCalls({"initialize-registers-{for}", name},
                        name + ": Initialize registers a listener with the host's change channel",
                        {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark,
-                       RegistrationCall);
+                       registration);
   } else {
     std::string actual = CodeText(answer) + (answer.Threw() ? "" : ", nothing thrown");
     session.report().Check({"initialize-raises-{for}", name},
@@ -80,7 +108,7 @@ void* Initialize(Session& session, void* module, const std::string& name) {
                        name + ": Initialize without a change channel registers nothing",
                        threeD ? std::vector<std::string>{"I3DShUtilities.GetChangeChannel"}
                               : std::vector<std::string>{},
-                       mark, RegistrationCall);
+                       mark, registration);
   }
   return channel.Added().size() > added ? channel.Added().back() : nullptr;
 }
@@ -89,21 +117,21 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
   hostsim::ChangeChannel& channel = Channel(session);
   size_t removed = channel.Removed().size();
   size_t mark = session.host().Mark();
+  auto registration = RegistrationCalls(session);
   Answer<int32_t> answer = session.host().Call<int32_t>("I3DExModule::Destroy(" + name + ")", [&] {
     return hostsim::CallSlot<int32_t>(module, kDestroy);
   });
-  session.report().Compare({"destroy-answers-{for}", name}, name + ": Destroy answers",
-                           DescribeCode(0), CodeText(answer));
+  CompareLifeAnswer(session, {"destroy-answers-{for}", name}, name + ": Destroy answers",
+                    "I3DExModule::Destroy", answer);
   if (!listener) {
     session.CheckCalls({"destroy-calls-nothing-{for}", name},
                        name + ": Destroy of an unregistered module calls nothing in the host", {},
-                       mark, RegistrationCall);
+                       mark, registration);
     return;
   }
   session.CheckCalls({"destroy-unregisters-{for}", name},
-                     name + ": Destroy unregisters, then releases the change channel",
-                     {"IChangeChannel.RemoveListener", "IChangeChannel.Release"}, mark,
-                     RegistrationCall);
+                     name + ": Destroy unregisters while it holds the change channel",
+                     {"IChangeChannel.RemoveListener"}, mark, registration);
   bool same = channel.Removed().size() > removed && channel.Removed().back() == listener;
   session.report().Check({"destroy-same-listener-{for}", name}, same,
                          name + ": Destroy unregisters the listener that Initialize registered",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tools/mchost/session/Session.h"
@@ -32,11 +33,15 @@ void* Initialize(Session& session, void* module, const std::string& name);
 // drops the channel.
 void Destroy(Session& session, void* module, void* listener, const std::string& name);
 
-// Whether `call` ("object.operation") is one of registration with the change channel:
-// the only calls into the host that Initialize and Destroy are held to; whatever else
-// they do (look-ups of services, memory) is the component's own, and the accounts at the
-// end hold it to giving back what it takes.
-bool RegistrationCall(const std::string& call);
+// Which calls into the host ("object.operation", in the order they were made from now
+// on) are those of registration with the change channel, the only ones Initialize and
+// Destroy are held to: the first GetChangeChannel, AddListener, RemoveListener, and a
+// Release of the channel that leaves the module none of its references while its
+// listener is still registered (it would unregister through a channel it no longer
+// holds). Whatever else they do (look-ups of services, memory, references of the
+// component's own to the channel) is the component's own, and the accounts at the end
+// hold it to giving back what it takes.
+std::function<bool(const std::string&)> RegistrationCalls(Session& session);
 
 // How many blocks the end of an object gave back, as the checks compare it: "0", or "1 or
 // more" (its own, with whatever blocks it owned; a block freed twice is the memory
@@ -45,6 +50,11 @@ std::string FreedText(uint64_t count);
 inline const std::string kObjectFreed = "1 or more";
 
 // The change channel that the host's 3D utilities hand out.
+// Initialize's or Destroy's `answer` (`operation` as the expectations name it) as the
+// expectations state it, else the module base's 0.
+void CompareLifeAnswer(Session& session, const catalog::CheckKey& key, const std::string& what,
+                       const char* operation, const Answer<int32_t>& answer);
+
 hostsim::ChangeChannel& Channel(Session& session);
 
 }  // namespace mchost

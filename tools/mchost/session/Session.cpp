@@ -1,5 +1,6 @@
 #include "tools/mchost/session/Session.h"
 
+#include <algorithm>
 #include <map>
 
 #include "hostsim/model/CreationModel.h"
@@ -106,6 +107,16 @@ bool Session::StartUp() {
 
 void Session::CleanUp() {
   report().Group("clean-up");
+  // An object of the module alive now (in object memory of the host's) may hold service
+  // references of its own, beyond those start-up took.
+  keptByObjects_.clear();
+  const bool objectsAlive = std::ranges::any_of(host_.Memory().Live(), [this](const auto& live) {
+    return live.second.kind == hostsim::MemoryService::Kind::kObject && !kept_.count(live.first);
+  });
+  for (hostsim::RecordingObject* service : host_.Shell().Services()) {
+    const int32_t own = service->RefCount() - 1 - (expect_.Holds(service->Name()) ? 1 : 0);
+    if (objectsAlive && own > 0) keptByObjects_[service->Name()] = own;
+  }
   size_t mark = host_.Mark();
   Answer<int32_t> answer = host_.CleanUp();
   report().Compare("mcdllcleanup-answers", "MCDllCleanUp answers", DescribeCode(0),
@@ -115,9 +126,11 @@ void Session::CleanUp() {
   memoryGone_ = true;
 
   std::vector<std::string> held;
-  for (hostsim::RecordingObject* service : host_.Shell().Services())
-    if (service->RefCount() != 1)
+  for (hostsim::RecordingObject* service : host_.Shell().Services()) {
+    auto kept = keptByObjects_.find(service->Name());
+    if (service->RefCount() - 1 != (kept == keptByObjects_.end() ? 0 : kept->second))
       held.push_back(service->Name() + " " + std::to_string(service->RefCount() - 1));
+  }
   report().Check("services-given-back", held.empty(), "clean-up gives back every service reference",
                  "none held", Join(held));
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -33,8 +34,13 @@ class Session {
   // MCDllCanUnloadNow, MCDllInit and the calls start-up makes. Returns whether the
   // module started, so that the host may ask it for components.
   bool StartUp();
-  // MCDllCleanUp with its releases, then a second one that must do nothing.
+  // MCDllCleanUp with its releases, then a second one that must do nothing. Objects of the
+  // module still alive keep the service references they took of their own; clean-up gives
+  // back the rest.
   void CleanUp();
+  // The references to each service, by name, that objects of the module alive at clean-up
+  // held of their own (beyond start-up's): theirs to use and give back after it.
+  const std::map<std::string, int32_t>& ServicesKeptByObjects() const { return keptByObjects_; }
   // Unloads the plug-in and settles the accounts: service references, host memory and
   // everything the host objects noticed.
   void Finish();
@@ -112,6 +118,7 @@ class Session {
   std::mt19937_64 random_;
   std::set<void*> kept_;     // allocations allowed to stay with the host
   bool memoryGone_ = false;  // clean-up released the module's memory service
+  std::map<std::string, int32_t> keptByObjects_;
 };
 
 }  // namespace mchost
