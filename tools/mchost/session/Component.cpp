@@ -28,7 +28,10 @@ std::function<bool(const std::string&)> RegistrationCalls(Session& session) {
     if (call == "IChangeChannel.AddListener") return true;
     if (call == "IChangeChannel.RemoveListener") return state->unregistered = true;
     if (call == "IChangeChannel.AddRef") ++state->references;
-    if (call == "IChangeChannel.Release") return --state->references == 0 && !state->unregistered;
+    if (call == "IChangeChannel.Release") {
+      --state->references;
+      return state->references < 0 || (state->references == 0 && !state->unregistered);
+    }
     return false;
   };
 }

@@ -38,7 +38,7 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
 // Destroy are held to: the first GetChangeChannel, AddListener, RemoveListener, and a
 // Release of the channel that leaves the module none of its references while its
 // listener is still registered (it would unregister through a channel it no longer
-// holds). Whatever else they do (look-ups of services, memory, references of the
+// holds) or gives back one it did not hold. Whatever else they do (look-ups of services, memory, references of the
 // component's own to the channel) is the component's own, and the accounts at the end
 // hold it to giving back what it takes.
 std::function<bool(const std::string&)> RegistrationCalls(Session& session);
