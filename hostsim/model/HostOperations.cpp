@@ -39,6 +39,12 @@ std::string Text(const Answer<T>& answer) {
   return answer.Threw() ? "threw " + DescribeException(*answer.thrown) : Shown(answer.value);
 }
 
+// Whether the module let the host's own exception pass back: one that a host object threw
+// during the call (any may, from any operation), which the module may not swallow.
+bool PassedBack(const std::optional<CaughtException>& thrown) {
+  return thrown && thrown->kind == CaughtException::Kind::kHost;
+}
+
 template <class T>
 std::optional<std::string> Expect(const std::string& what, const Answer<T>& answer, T expected) {
   if (!answer.Threw() && answer.value == expected) return std::nullopt;
@@ -513,11 +519,16 @@ HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_
 HostOperations::Failure HostOperations::Initialize(int id, void* face) {
   ModelObject& object = model_.Object(id);
   described_ = "I3DExModule::Initialize";
+  const size_t added = harness_.Channel().Added().size();
   const Answer<int32_t> answer =
       harness_.CallSlot<int32_t>(described_, face, kInitialize, harness_.Shell().Raw());
+  if (PassedBack(answer.thrown)) {
+    // A host call of the component's own threw: registered only if it got that far.
+    object.registered = object.registered || harness_.Channel().Added().size() > added;
+    return std::nullopt;
+  }
   if (!object.registered && model_.Holds("I3DShUtilities") && channelThrows_) {
     // The host's exception passes back; nothing is registered.
-    if (answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost) return std::nullopt;
     return described_ +
            ", GetChangeChannel throwing: expected the host's own exception to pass "
            "back, actual " +
@@ -535,7 +546,13 @@ HostOperations::Failure HostOperations::Initialize(int id, void* face) {
 
 HostOperations::Failure HostOperations::Destroy(int id, void* face) {
   described_ = "I3DExModule::Destroy";
+  const size_t removed = harness_.Channel().Removed().size();
   const Answer<int32_t> answer = harness_.CallSlot<int32_t>(described_, face, kDestroy);
+  if (PassedBack(answer.thrown)) {
+    // A host call of the component's own threw: unregistered only if it got that far.
+    if (harness_.Channel().Removed().size() > removed) model_.Object(id).registered = false;
+    return std::nullopt;
+  }
   if (auto failure = Expect(described_, answer, kNoErr)) return failure;
   model_.Object(id).registered = false;
   return std::nullopt;
@@ -575,6 +592,7 @@ HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face,
 HostOperations::Failure HostOperations::CheckAnswer(const std::string& name,
                                                     const Outcome& outcome) {
   const std::optional<ExpectedAnswer> answered = Answered(outcome);
+  if (PassedBack(outcome.thrown)) return std::nullopt;
   if (!answered) return Threw(Answer<int32_t>{0, outcome.thrown});
   const ExpectedAnswer* expected = model_.Expected(name);
   const Judgement judgement = Judge(outcome, expected);

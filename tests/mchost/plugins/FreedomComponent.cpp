@@ -1,8 +1,9 @@
 // A correct component that uses the freedoms the contract leaves an author, many at once,
 // so that mchost is shown passing each of them: a ruler tool that
 // - keeps a counted reference to one host service from Initialize to its own destruction
-//   and to another from Initialize to Destroy, and one more to the change channel from
-//   Initialize to its own destruction;
+//   and to another from Initialize to Destroy, to the shell from Initialize to Destroy,
+//   one more to the change channel from Initialize to its own destruction, and another,
+//   which it asks the 3D utilities for itself, from Activate to Deactivate;
 // - looks up a host service in an operation (BuildMenuBar) and takes host memory for a
 //   moment in others (SelfMenuAction, HandleEvent, DataChanged);
 // - allocates its history of values lazily, on the first SetParameter, and its key map on
@@ -197,9 +198,17 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   }
   MCErr Activate() override {
     if (!fToolBlock) fToolBlock = MCmalloc(48);
+    if (fShell && !fWatched) {
+      TMCCountedPtr<I3DShUtilities> threeD;
+      fShell->QueryInterface(IID_I3DShUtilities, reinterpret_cast<void**>(threeD.OutParameter()));
+      if (threeD) threeD->GetChangeChannel(fWatched.OutParameter());
+    }
     return kNoErr;
   }
-  MCErr Deactivate() override { return kNoErr; }
+  MCErr Deactivate() override {
+    fWatched = nullptr;
+    return kNoErr;
+  }
   MCErr BuildMenuBar() override {
     if (!fShell) return kNoErr;
     IMCUnknown* menus = nullptr;
@@ -271,14 +280,16 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   double* fHistory = nullptr;
   uint32_t fHistoryNext = 0;
   void* fToolBlock = nullptr;
-  // The shell between Initialize and Destroy; not counted, as the host outlives it.
-  IMCUnknown* fShell = nullptr;
+  // The shell, from Initialize to Destroy.
+  TMCCountedPtr<IMCUnknown> fShell;
   // The shell's utilities, from Initialize to the ruler's end.
   TMCCountedPtr<IMCUnknown> fUtilities;
   // The parameter utilities, from Initialize to Destroy.
   TMCCountedPtr<IMCUnknown> fParams;
   // The change channel, from Initialize to the ruler's end.
   TMCCountedPtr<IChangeChannel> fChannel;
+  // The change channel as the ruler asked for it, while active.
+  TMCCountedPtr<IChangeChannel> fWatched;
   // The keys held down, made on the first key.
   uint8_t* fKeys = nullptr;
 };
