@@ -9,8 +9,9 @@
 // - allocates its history of values lazily, on the first SetParameter, and its key map on
 //   the first key, keeps a block from its first Activate across Deactivate, and frees them
 //   in its destructor;
-// - has parameters but no extension data buffer, and answers an error code of its own
-//   for a key it does not know;
+// - has parameters but no extension data buffer, or (its second class, the marked ruler)
+//   a buffer that holds them as they were when the host asked for it, and answers an
+//   error code of its own for a key it does not know;
 // - copies its owned history in Clone, answers IsEqual 0 for a ruler that differs and
 //   for any other exchanger, and answers two interfaces of its own, which it also asks of
 //   the objects the host lends it (Import, DataChanged);
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr MCGUID CLSID_Ruler = MCGUIDFromText("3A8F61C2-9D04-4E7B-A1C5-2F6E8D9B0A14");
+// The same ruler with an extension data buffer.
+constexpr MCGUID CLSID_MarkedRuler = MCGUIDFromText("7B2E94D0-5C13-4A86-B2F7-1D9E3C8A6F25");
 // The ruler's own interfaces: its values, and its units.
 constexpr MCGUID IID_IRulerInfo = MCGUIDFromText("3A8F61C2-9D04-4E7B-A1C5-2F6E8D9B0A15");
 constexpr MCGUID IID_IRulerUnits = MCGUIDFromText("3A8F61C2-9D04-4E7B-A1C5-2F6E8D9B0A16");
@@ -74,6 +77,7 @@ const std::array<double, 64>& TickSpacing() {
 
 class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
  public:
+  explicit TRuler(bool withBuffer) : fBuffer(withBuffer ? &fBufferValues : nullptr) {}
   ~TRuler() {
     MCfree(fHistory);
     MCfree(fToolBlock);
@@ -100,7 +104,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   // IExDataExchanger.
   void Clone(IExDataExchanger** result, IMCUnknown*) override {
     TMCCountedGetHelper<IExDataExchanger> slot(result);
-    TRuler* copy = new TRuler;
+    TRuler* copy = new TRuler(fBuffer != nullptr);
     if (!copy) return;
     copy->fValues = fValues;
     if (fHistory) {
@@ -165,8 +169,17 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
     return kNoErr;
   }
   // The ruler's values live in the object alone: no buffer for the host.
-  void* GetExtensionDataBuffer() override { return nullptr; }
-  uint32_t GetParamsBufferSize() const override { return 0; }
+  // The buffer holds the values as they are when the host asks for it, and gives them back
+  // to the ruler when the host says it changed it.
+  void* GetExtensionDataBuffer() override {
+    if (fBuffer) *fBuffer = fValues;
+    return fBuffer;
+  }
+  MCErr ExtensionDataChanged() override {
+    if (fBuffer) fValues = *fBuffer;
+    return kNoErr;
+  }
+  uint32_t GetParamsBufferSize() const override { return fBuffer ? sizeof(TRulerValues) : 0; }
   // An event draws the ticks through a scratch block.
   MCErr HandleEvent(int, IMFResponder*, void*) override {
     if (auto* ticks = static_cast<double*>(MCmalloc(2 * sizeof(double)))) {
@@ -274,6 +287,9 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   }
 
   TRulerValues fValues;
+  // The extension data buffer, null without one; the values in it are a copy.
+  TRulerValues fBufferValues;
+  TRulerValues* const fBuffer;
   // The distance between ticks, from the module's table.
   double fSpacing = 0.1;
   // Host memory, made when first needed and freed with the ruler.
@@ -298,6 +314,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
 
 // The plug-in's class table.
 TBasicUnknown* MakeCOMObject(const MCGUID& classId) {
-  if (classId == CLSID_Ruler) return new TRuler;
+  if (classId == CLSID_Ruler) return new TRuler(false);
+  if (classId == CLSID_MarkedRuler) return new TRuler(true);
   return nullptr;
 }

@@ -224,14 +224,22 @@ void CheckBuffer(Session& session, void* exchanger, const Parameters& parameters
   }
   if (parameters.empty()) return;
 
+  // The buffer is asked for each time its bytes are read or written, as a host does: a
+  // component may give its data as it is at the time of asking.
+  const auto current = [&] {
+    Answer<void*> now = session.host().Harness().CallSlot<void*>(
+        "IExDataExchanger::GetExtensionDataBuffer", exchanger, kGetExtensionDataBuffer);
+    return now.Threw() ? nullptr : static_cast<uint8_t*>(now.value);
+  };
   const Values first = Away(parameters, {});
   SetAll(session, exchanger, first);
-  const Bytes saved(start, start + size.value);
+  const uint8_t* now = current();
+  if (!now) return;
+  const Bytes saved(now, now + size.value);
   SetAll(session, exchanger, Away(parameters, first));
-  Answer<void*> again = session.host().Harness().CallSlot<void*>(
-      "IExDataExchanger::GetExtensionDataBuffer", exchanger, kGetExtensionDataBuffer);
-  if (again.Threw() || !again.value) return;
-  std::memcpy(again.value, saved.data(), saved.size());
+  uint8_t* again = current();
+  if (!again) return;
+  std::memcpy(again, saved.data(), saved.size());
   Call(session, exchanger, kExtensionDataChanged, "IExDataExchanger::ExtensionDataChanged");
   CompareState(
       session, "buffer-brings-parameters-back",
