@@ -43,6 +43,9 @@ struct ModelObject {
   bool createsComponents = false;  // a factory for the component's class
   ModelOuter* outer = nullptr;     // the controlling object of an aggregated component
   bool registered = false;         // on the change channel
+  // Made while the host refused it memory: how it copes without (a block it does without)
+  // is its own, so that its answers are held to the contract alone.
+  bool deprived = false;
   // The pointer each interface was answered with: an object answers an identifier with
   // the same pointer every time.
   std::map<std::string, void*> interfaces;

@@ -287,10 +287,11 @@ HostOperations::Failure HostOperations::CreateInstance(const uint8_t* step) {
       factoryHeld.raw, outer ? outer->object->Raw() : nullptr, *iid, slot.Slot());
   // Only the component's own block decides: what else it allocates, and how it copes
   // without, is its own.
-  const bool refused = !model_.HasMemory() ||
-                       (model_.AllocationFailedSince(allocations) && failing == allocations + 1);
+  const bool failed = model_.AllocationFailedSince(allocations);
+  const bool refused = !model_.HasMemory() || (failed && failing == allocations + 1);
   ModelObject component;
   component.outer = outer;
+  component.deprived = failed;
   const CreationRecord record =
       PredictCreateInstance(createsComponents, !refused, model_.Answers(component, *iid),
                             outer ? std::optional<int32_t>(outer->refusal) : std::nullopt);
@@ -486,7 +487,8 @@ HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) 
   }
   const Operation& operation = *offered[step[3] % offered.size()];
   described_ = operation.name;
-  return CheckAnswer(operation.name, Run(operation, harness_, held.raw));
+  return CheckAnswer(model_.Object(held.object), operation.name,
+                     Run(operation, harness_, held.raw));
 }
 
 HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_t state,
@@ -500,7 +502,8 @@ HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_
   for (const Operation& candidate : ComponentOperations())
     if (std::string_view(candidate.name) == move) moving = &candidate;
   described_ = move;
-  if (Failure failure = CheckAnswer(move, Run(*moving, harness_, module))) return failure;
+  if (Failure failure = CheckAnswer(model_.Object(id), move, Run(*moving, harness_, module)))
+    return failure;
   // Then any operation of an interface the component answered before, in that state.
   const ModelObject& object = model_.Object(id);
   std::vector<std::pair<const Operation*, void*>> offered;
@@ -510,7 +513,7 @@ HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_
   }
   const auto [next, face] = offered[operation % offered.size()];
   described_ = std::string(move) + ", then " + next->name;
-  Failure failure = CheckAnswer(next->name, Run(*next, harness_, face));
+  Failure failure = CheckAnswer(object, next->name, Run(*next, harness_, face));
   // Memory the move gave back and the operation wrote is noticed now, where it happened.
   harness_.Memory().CheckHeap();
   return failure;
@@ -589,16 +592,17 @@ HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face,
   return std::nullopt;
 }
 
-HostOperations::Failure HostOperations::CheckAnswer(const std::string& name,
+HostOperations::Failure HostOperations::CheckAnswer(const ModelObject& object,
+                                                    const std::string& name,
                                                     const Outcome& outcome) {
   const std::optional<ExpectedAnswer> answered = Answered(outcome);
   if (PassedBack(outcome.thrown)) return std::nullopt;
   if (!answered) return Threw(Answer<int32_t>{0, outcome.thrown});
-  const ExpectedAnswer* expected = model_.Expected(name);
+  const ExpectedAnswer* expected = object.deprived ? nullptr : model_.Expected(name);
   const Judgement judgement = Judge(outcome, expected);
   if (!judgement.Holds())
     return name + ": expected " + judgement.want + ", actual " + judgement.actual;
-  if (expected) return std::nullopt;
+  if (expected || object.deprived) return std::nullopt;
   // Without the component's expectations: an answer, the contract's out-parameters, and
   // the same answer every time.
   if (outcome.thrown) return Threw(Answer<int32_t>{0, outcome.thrown});

@@ -81,9 +81,10 @@ class HostOperations {
   // Deactivate, Dehydrate, Hydrate), then, in the state it leaves, any operation
   // (`operation` chooses) of an interface the component answered before.
   Failure InLifeState(int object, void* module, uint8_t state, uint8_t operation);
-  // Any other: the answer the component's expectations name; without them, an answer
-  // (not an exception) with the contract's details, and the same every time.
-  Failure CheckAnswer(const std::string& name, const Outcome& outcome);
+  // Any other: the answer the component's expectations name; without them, or for a
+  // component made while the host refused it memory, an answer (not an exception) with
+  // the contract's details, the same every time where there are no expectations.
+  Failure CheckAnswer(const ModelObject& object, const std::string& name, const Outcome& outcome);
 
   // The index of a held reference chosen by `choice`, limited to those `accepted`;
   // none when no reference qualifies.

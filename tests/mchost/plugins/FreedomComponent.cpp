@@ -10,8 +10,9 @@
 //   the first key, keeps a block from its first Activate across Deactivate, and frees them
 //   in its destructor;
 // - has parameters but no extension data buffer, or (its second class, the marked ruler)
-//   a buffer that holds them as they were when the host asked for it, and answers an
-//   error code of its own for a key it does not know;
+//   a buffer in a block it takes when it is made (and does without when the host refuses
+//   it) that holds them as they were when the host asked for it, and answers an error
+//   code of its own for a key it does not know;
 // - copies its owned history in Clone, answers IsEqual 0 for a ruler that differs and
 //   for any other exchanger, and answers two interfaces of its own, which it also asks of
 //   the objects the host lends it (Import, DataChanged);
@@ -77,8 +78,11 @@ const std::array<double, 64>& TickSpacing() {
 
 class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
  public:
-  explicit TRuler(bool withBuffer) : fBuffer(withBuffer ? &fBufferValues : nullptr) {}
+  explicit TRuler(bool withBuffer) {
+    if (withBuffer) fBuffer = static_cast<TRulerValues*>(MCmalloc(sizeof(TRulerValues)));
+  }
   ~TRuler() {
+    MCfree(fBuffer);
     MCfree(fHistory);
     MCfree(fToolBlock);
     MCfree(fKeys);
@@ -287,9 +291,8 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   }
 
   TRulerValues fValues;
-  // The extension data buffer, null without one; the values in it are a copy.
-  TRulerValues fBufferValues;
-  TRulerValues* const fBuffer;
+  // The extension data buffer, host memory; null without one.
+  TRulerValues* fBuffer = nullptr;
   // The distance between ticks, from the module's table.
   double fSpacing = 0.1;
   // Host memory, made when first needed and freed with the ruler.
