@@ -10,6 +10,7 @@
 #include "hostsim/interface/ComponentSlots.h"
 #include "hostsim/interface/ResultCodes.h"
 #include "hostsim/loading/CaughtException.h"
+#include "hostsim/model/OperationRecord.h"
 #include "hostsim/objects/HeldObject.h"
 #include "hostsim/objects/Responder.h"
 
@@ -316,6 +317,7 @@ std::string DescribeRow(const Signature& signature, const std::vector<size_t>& r
 
 Outcome CallWithArguments(Harness& harness, void* face, const Signature& signature,
                           const std::vector<size_t>& row) {
+  const OperationRecord record(harness);
   Arguments arguments;
   for (size_t i = 0; i < row.size(); ++i)
     arguments.words.push_back(Argument(arguments, signature.parameters[i], row[i]));
@@ -333,6 +335,9 @@ Outcome CallWithArguments(Harness& harness, void* face, const Signature& signatu
   outcome.withoutMemory =
       harness.Memory().Refusals() != refusals || harness.Memory().RefCount() <= 1;
   outcome.out = Afterwards(harness, arguments, signature);
+  const OperationRecord::Comparison comparison = record.Compare();
+  outcome.recordWant = comparison.want;
+  outcome.recordActual = comparison.actual;
   return outcome;
 }
 
@@ -346,6 +351,7 @@ Judgement JudgeWithArguments(const Outcome& outcome, const ExpectedAnswer* expec
     judgement.want = DescribeAnswer(*expected, withLine);
   else
     judgement.want = answered && !outcome.thrown ? judgement.actual : "an answer";
+  JudgeRecord(outcome, judgement);
   if (outcome.thrown) return judgement;
   for (const OutParameter& out : outcome.out) {
     const std::string* named =

@@ -23,4 +23,25 @@ std::string PredictCallbackThrow() {
   return DescribeCallbackThrow("threw the host's own exception", 0, 0);
 }
 
+const std::vector<OuterThrow>& OuterCallbackThrows() {
+  using enum OuterThrow::Call;
+  static const std::vector<OuterThrow> throws = {
+      {"AddRef", "AddRef", kAddRef},
+      {"Release", "Release", kRelease},
+      {"AddRef in QueryInterface", "AddRef", kQueryAnswered},
+      {"QueryInterface", "QueryInterface", kQueryForwarded},
+      {"QueryInterface in BecameFirstResponder", "QueryInterface", kBecameFirstResponder},
+  };
+  return throws;
+}
+
+std::string DescribeOuterThrow(const std::string& ended, int32_t referencesLeft) {
+  return ended + "; references left taken on the outer object and its responder: " +
+         std::to_string(referencesLeft);
+}
+
+std::string PredictOuterThrow() {
+  return DescribeOuterThrow("threw the host's own exception", 0);
+}
+
 }  // namespace hostsim

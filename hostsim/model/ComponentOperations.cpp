@@ -1,6 +1,7 @@
 #include "hostsim/model/ComponentOperations.h"
 
 #include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/model/OperationRecord.h"
 
 namespace hostsim {
 
@@ -18,7 +19,11 @@ const Guid& FaceIdentifier(Face face) {
 
 Outcome Run(const Operation& operation, Harness& harness, void* object) {
   const uint64_t refusals = harness.Memory().Refusals();
+  const OperationRecord record(harness);
   Outcome outcome = operation.run(harness, object);
+  const OperationRecord::Comparison comparison = record.Compare();
+  outcome.recordWant = comparison.want;
+  outcome.recordActual = comparison.actual;
   // The host's own reference to its memory service is the one left when the module
   // holds none.
   outcome.withoutMemory =
@@ -59,7 +64,10 @@ std::optional<ExpectedAnswer> Answered(const Outcome& outcome, bool withOut) {
   return answer;
 }
 
-Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected) {
+namespace {
+
+// The answer and the out-parameters.
+Judgement JudgeAnswer(const Outcome& outcome, const ExpectedAnswer* expected) {
   std::optional<ExpectedAnswer> answered = Answered(outcome);
   const bool withLine = expected && expected->line;
   Judgement judgement{expected ? DescribeAnswer(*expected, withLine) : std::string(),
@@ -83,6 +91,20 @@ Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected) {
     judgement.want += "; " + name + ": " + content;
     judgement.actual += "; " + name + ": none";
   }
+  return judgement;
+}
+
+}  // namespace
+
+void JudgeRecord(const Outcome& outcome, Judgement& judgement) {
+  if (outcome.recordWant == outcome.recordActual) return;
+  judgement.want += "; " + outcome.recordWant;
+  judgement.actual += "; " + outcome.recordActual;
+}
+
+Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected) {
+  Judgement judgement = JudgeAnswer(outcome, expected);
+  JudgeRecord(outcome, judgement);
   return judgement;
 }
 

@@ -46,6 +46,10 @@ struct Outcome {
   // or the component holds no memory service): what the expectations say it leaves in
   // its out-parameters may then not be, and only the contract counts.
   bool withoutMemory = false;
+  // What the operation did to the host's objects, as the contract allows it and as it came
+  // (OperationRecord); equal when it kept the contract.
+  std::string recordWant{};
+  std::string recordActual{};
 };
 
 struct Operation {
@@ -80,6 +84,9 @@ struct Judgement {
   bool Holds() const { return want == actual; }
 };
 Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected);
+// Adds to `judgement` the outcome's record of the host's objects, where it is not as the
+// contract allows it.
+void JudgeRecord(const Outcome& outcome, Judgement& judgement);
 
 // What the component did with the references of an object the host lent it for one call
 // (`lent`, holding the host's one reference): the contract wants each one it took given

@@ -166,7 +166,7 @@ std::string ConversationModel::CheckBooks() const {
   size_t registered = 0;
   for (const auto& [id, object] : objects_) registered += object.registered;
   const ChangeChannel& channel = harness_.Channel();
-  const size_t listening = channel.Added().size() - channel.Removed().size();
+  const size_t listening = channel.Listening();
   if (listening != registered)
     return "the change channel has " + std::to_string(listening) + " listeners, expected " +
            std::to_string(registered);

@@ -46,6 +46,9 @@ struct ModelObject {
   // Made while the host refused it memory: how it copes without (a block it does without)
   // is its own, so that its answers are held to the contract alone.
   bool deprived = false;
+  // Holds the change channel unregistered: the channel's AddListener threw, and the module
+  // kept the channel it was handed.
+  bool holdsChannel = false;
   // The pointer each interface was answered with: an object answers an identifier with
   // the same pointer every time.
   std::map<std::string, void*> interfaces;

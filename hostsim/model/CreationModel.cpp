@@ -81,4 +81,9 @@ CreationRecord PredictQueryInterface(bool answered) {
   return LookUp(answered, false);
 }
 
+CreationRecord PredictAggregatedQueryInterface(bool answered, int32_t outerCode) {
+  if (answered) return LookUp(true, false);
+  return {std::nullopt, outerCode, "", false};
+}
+
 }  // namespace hostsim

@@ -58,4 +58,10 @@ CreationRecord PredictCreateInstance(bool createsClass, bool memory, bool answer
 // QueryInterface on an object that exists.
 CreationRecord PredictQueryInterface(bool answered);
 
+// QueryInterface on an aggregated object that exists: what it answers itself as above,
+// its new reference counted by the outer object; anything else goes to the outer object
+// with the result slot as the host left it, and the outer object's answer (`outerCode`,
+// a success or a refusal of its own) and what it left in the slot come back unchanged.
+CreationRecord PredictAggregatedQueryInterface(bool answered, int32_t outerCode);
+
 }  // namespace hostsim

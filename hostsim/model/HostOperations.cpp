@@ -1,5 +1,6 @@
 #include "hostsim/model/HostOperations.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "hostsim/model/StartUpModel.h"
 #include "hostsim/objects/CallLog.h"
 #include "hostsim/objects/HeldObject.h"
+#include "hostsim/objects/ThreadRecord.h"
 
 namespace hostsim {
 namespace {
@@ -341,6 +343,11 @@ HostOperations::Failure HostOperations::QueryInterface(const uint8_t* step) {
                IdentifierName(iid) +
                (ownSlot ? ", into the slot that holds it)" : ", into a fresh slot)");
 
+  // What it answers itself it counts on its outer object, what not it asks of it: either
+  // may fail by the host's exception.
+  if (object.outer && !ownSlot && (step[3] >> 2) % 4 == 3)
+    return OuterThrows(*object.outer->object, answered ? "AddRef" : "QueryInterface", held, &iid);
+
   // A fresh slot may come holding a reference of the host's, which goes back exactly when
   // the slot lets it go; the outer object's own answers may overwrite it.
   std::optional<HeldObject> sentinel;
@@ -402,6 +409,7 @@ HostOperations::Failure HostOperations::AddRef(const uint8_t* step) {
   const HeldReference held = model_.Held()[*index];
   const ModelObject& object = model_.Object(held.object);
   described_ = std::string(object.factory ? "factory" : "component") + "->AddRef()";
+  if (object.outer && step[2] % 8 == 7) return OuterThrows(*object.outer->object, "AddRef", held);
   // An aggregated object's count is its outer object's.
   const uint32_t expected = object.outer ? object.outer->Count(object.outer->object->RefCount() + 1)
                                          : model_.HeldOn(held.object) + 1;
@@ -422,6 +430,11 @@ HostOperations::Failure HostOperations::Release(const uint8_t* step) {
     described_ = "Release: the host holds nothing it may give back";
     return std::nullopt;
   }
+  const HeldReference held = model_.Held()[*index];
+  if (ModelOuter* outer = model_.Object(held.object).outer; outer && step[2] % 8 == 7) {
+    described_ = "component->Release()";
+    return OuterThrows(*outer->object, "Release", held);
+  }
   return ReleaseHeld(*index);
 }
 
@@ -436,6 +449,27 @@ HostOperations::Failure HostOperations::ReleaseHeld(size_t index) {
   if (auto failure = Expect(described_, answer, expected)) return failure;
   DropHeld(index);
   if (expected == 0 && !object.outer) return Gone(held.object, objects, "the last reference went");
+  return std::nullopt;
+}
+
+HostOperations::Failure HostOperations::OuterThrows(OuterObject& outer, const char* operation,
+                                                    const HeldReference& held, const Guid* iid) {
+  described_ += std::string(", the outer object's ") + operation + " throwing";
+  const int32_t references = outer.RefCount();
+  void* slot = nullptr;
+  outer.ThrowFrom(operation);
+  const Answer<uint32_t> answer =
+      !iid ? std::string(operation) == "AddRef" ? harness_.AddRef(held.raw)
+                                                : harness_.Release(held.raw)
+           : Answer<uint32_t>{0, harness_.QueryInterface(held.raw, *iid, &slot).thrown};
+  outer.ThrowFrom(operation, false);
+  // The host's references, and the slot's, stay as they were: the slot is not read.
+  if (!answer.Threw() || answer.thrown->kind != CaughtException::Kind::kHost)
+    return described_ + ": expected the host's own exception to pass back, actual " +
+           (answer.Threw() ? Text(answer) : "an answer");
+  if (outer.RefCount() != references)
+    return described_ + ": the outer object holds " +
+           std::to_string(outer.RefCount() - references) + " references more than before";
   return std::nullopt;
 }
 
@@ -472,10 +506,14 @@ HostOperations::Failure HostOperations::ComponentOperation(const uint8_t* step) 
     return std::nullopt;
   }
   const HeldReference held = model_.Held()[*index];
-  if (held.iid == kIID_I3DExModule && step[2] % 8 == 0) return Initialize(held.object, held.raw);
-  if (held.iid == kIID_I3DExModule && step[2] % 8 == 1) return Destroy(held.object, held.raw);
+  // The channel's AddListener or RemoveListener may fail by the host's exception.
+  if (held.iid == kIID_I3DExModule && step[2] % 8 == 0)
+    return Initialize(held.object, held.raw, step[3] % 4 == 1);
+  if (held.iid == kIID_I3DExModule && step[2] % 8 == 1)
+    return Destroy(held.object, held.raw, step[3] % 4 == 1);
   if (held.iid == kIID_IMFExResponder && step[2] % 8 == 0)
-    return BecameFirstResponder(held.object, held.raw, step[3] % 2, (step[3] >> 1) % 2);
+    return BecameFirstResponder(held.object, held.raw, step[3] % 2, (step[3] >> 1) % 2,
+                                (step[3] >> 2) % 4 == 3);
   if (held.iid == kIID_I3DExModule && step[2] % 8 >= 2 && step[2] % 8 <= 3)
     return InLifeState(held.object, held.raw, step[2] >> 3, step[3]);
   std::vector<const Operation*> offered;
@@ -519,27 +557,43 @@ HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_
   return failure;
 }
 
-HostOperations::Failure HostOperations::Initialize(int id, void* face) {
+HostOperations::Failure HostOperations::Initialize(int id, void* face, bool addThrows) {
   ModelObject& object = model_.Object(id);
-  described_ = "I3DExModule::Initialize";
-  const size_t added = harness_.Channel().Added().size();
+  ChangeChannel& channel = harness_.Channel();
+  const bool fresh = !object.registered && !object.holdsChannel && model_.Holds("I3DShUtilities");
+  addThrows = addThrows && fresh && channelOffered_ && !channelThrows_;
+  described_ = std::string("I3DExModule::Initialize") +
+               (addThrows ? ", the channel's AddListener throwing" : "");
+  const int32_t references = channel.RefCount();
+  const size_t listening = channel.Listening();
+  channel.ThrowFrom("AddListener", addThrows);
   const Answer<int32_t> answer =
       harness_.CallSlot<int32_t>(described_, face, kInitialize, harness_.Shell().Raw());
+  channel.ThrowFrom("AddListener", false);
   if (PassedBack(answer.thrown)) {
-    // A host call of the component's own threw: registered only if it got that far.
-    object.registered = object.registered || harness_.Channel().Added().size() > added;
+    // A host call threw (AddListener, the channel's hand-out, one of the component's own):
+    // registered only if it got that far; a channel it was handed and kept unregistered,
+    // it holds.
+    if (channel.Listening() > listening) {
+      object.registered = true;
+      object.holdsChannel = false;
+    } else if (!object.registered && channel.RefCount() > references) {
+      object.holdsChannel = true;
+    }
     return std::nullopt;
   }
-  if (!object.registered && model_.Holds("I3DShUtilities") && channelThrows_) {
-    // The host's exception passes back; nothing is registered.
-    return described_ +
-           ", GetChangeChannel throwing: expected the host's own exception to pass "
-           "back, actual " +
-           Text(answer);
-  }
-  if (object.registered || (model_.Holds("I3DShUtilities") && channelOffered_)) {
+  if (addThrows || (fresh && channelThrows_))
+    return described_ + (addThrows ? "" : ", GetChangeChannel throwing") +
+           ": expected the host's own exception to pass back, actual " + Text(answer);
+  if (object.registered || object.holdsChannel ||
+      (model_.Holds("I3DShUtilities") && channelOffered_)) {
     if (auto failure = Expect(described_, answer, kNoErr)) return failure;
-    object.registered = true;
+    // A module that holds the channel unregistered answers without registering, as one
+    // registered does, or registers now.
+    if (!object.holdsChannel || channel.Listening() > listening) {
+      object.registered = true;
+      object.holdsChannel = false;
+    }
     return std::nullopt;
   }
   if (IsRaised(answer.thrown, kRaisedNoChangeChannel)) return std::nullopt;
@@ -547,24 +601,59 @@ HostOperations::Failure HostOperations::Initialize(int id, void* face) {
          DescribeRaised(kRaisedNoChangeChannel) + ", actual " + Text(answer);
 }
 
-HostOperations::Failure HostOperations::Destroy(int id, void* face) {
-  described_ = "I3DExModule::Destroy";
-  const size_t removed = harness_.Channel().Removed().size();
+HostOperations::Failure HostOperations::Destroy(int id, void* face, bool removeThrows) {
+  ModelObject& object = model_.Object(id);
+  ChangeChannel& channel = harness_.Channel();
+  removeThrows = removeThrows && (object.registered || object.holdsChannel);
+  described_ = std::string("I3DExModule::Destroy") +
+               (removeThrows ? ", the channel's RemoveListener throwing" : "");
+  const int32_t references = channel.RefCount();
+  const size_t listening = channel.Listening();
+  channel.ThrowFrom("RemoveListener", removeThrows);
   const Answer<int32_t> answer = harness_.CallSlot<int32_t>(described_, face, kDestroy);
+  channel.ThrowFrom("RemoveListener", false);
   if (PassedBack(answer.thrown)) {
-    // A host call of the component's own threw: unregistered only if it got that far.
-    if (harness_.Channel().Removed().size() > removed) model_.Object(id).registered = false;
+    // A host call threw (RemoveListener, one of the component's own): unregistered only if
+    // it got that far; a channel not registered stays held, or was given back.
+    if (channel.Listening() < listening) object.registered = false;
+    if (!object.registered)
+      object.holdsChannel = channel.RefCount() == references &&
+                            (object.holdsChannel || channel.Listening() < listening);
     return std::nullopt;
   }
   if (auto failure = Expect(described_, answer, kNoErr)) return failure;
-  model_.Object(id).registered = false;
+  object.registered = false;
+  object.holdsChannel = false;
   return std::nullopt;
 }
 
 HostOperations::Failure HostOperations::BecameFirstResponder(int id, void* face, uint8_t flag,
-                                                             bool throwing) {
+                                                             bool throwing, bool outerThrows) {
   const ModelOuter* outer = model_.Object(id).outer;
   Responder* responder = outer ? outer->responder.get() : nullptr;
+  if (outer && outerThrows) {
+    // The outer object fails the look-up of its responder: nothing is told, nothing kept.
+    described_ = "IMFExResponder::BecameFirstResponder(" + std::to_string(flag) +
+                 "), the outer object's QueryInterface throws";
+    OuterObject& object = *outer->object;
+    const int32_t references = object.RefCount() + (responder ? responder->RefCount() : 0);
+    const ThreadRecord record;
+    object.ThrowFrom("QueryInterface");
+    const Answer<int32_t> answer =
+        harness_.CallVoidSlot(described_, face, kBecameFirstResponder, flag);
+    object.ThrowFrom("QueryInterface", false);
+    // A component that does not ask its outer object meets no exception.
+    const auto& touched = record.Entries();
+    if (std::none_of(touched.begin(), touched.end(),
+                     [&](const ThreadRecord::Entry& entry) { return entry.object == &object; }))
+      return Threw(answer);
+    if (!answer.Threw() || answer.thrown->kind != CaughtException::Kind::kHost)
+      return described_ + ": expected the host's own exception to pass back, actual " +
+             Text(answer);
+    if (object.RefCount() + (responder ? responder->RefCount() : 0) != references)
+      return described_ + ": the outer object and its responder hold other references than before";
+    return std::nullopt;
+  }
   throwing = throwing && responder;
   described_ = "IMFExResponder::BecameFirstResponder(" + std::to_string(flag) + ")" +
                (throwing ? ", the responder throws" : "");
@@ -596,7 +685,13 @@ HostOperations::Failure HostOperations::CheckAnswer(const ModelObject& object,
                                                     const std::string& name,
                                                     const Outcome& outcome) {
   const std::optional<ExpectedAnswer> answered = Answered(outcome);
-  if (PassedBack(outcome.thrown)) return std::nullopt;
+  // The host's exception passed back: what the operation did to the host's objects until
+  // then is still held to the contract.
+  if (PassedBack(outcome.thrown))
+    return outcome.recordWant == outcome.recordActual
+               ? std::nullopt
+               : std::optional(name + ": expected " + outcome.recordWant + ", actual " +
+                               outcome.recordActual);
   if (!answered) return Threw(Answer<int32_t>{0, outcome.thrown});
   const ExpectedAnswer* expected = object.deprived ? nullptr : model_.Expected(name);
   const Judgement judgement = Judge(outcome, expected);

@@ -9,14 +9,16 @@
 // give back references (never more than it holds); call the components' operations,
 // Initialize, Destroy and BecameFirstResponder among them; LockServer; ask
 // MCDllCanUnloadNow; clean up while objects live; make its N-th allocation fail; hand
-// out a change channel or none, or fail its hand-out by exception; and at start-up give a
+// out a change channel or none, or fail its hand-out, its AddListener in Initialize or its
+// RemoveListener in Destroy by exception; and at start-up give a
 // null shell, refuse a service, throw at a look-up, or be any shell of its domain
 // (StartUpModel).
 //
 // And the freedoms a host has in each: result slots that hold a reference of its own; a
 // shell that answers a code of its own while it hands out each service; a change channel
 // with answers of its own; outer objects that refuse with a code of their own and count
-// from a base of their own; responders that throw from NotifyFirstResponder.
+// from a base of their own, and whose AddRef, Release or QueryInterface throws; responders
+// that throw from NotifyFirstResponder.
 #pragma once
 
 #include <cstdint>
@@ -72,11 +74,20 @@ class HostOperations {
   Failure FailAllocation(const uint8_t* step);
   Failure OfferChangeChannel(const uint8_t* step);
 
-  // The component operations with a contract of their own.
-  Failure Initialize(int object, void* face);
-  Failure Destroy(int object, void* face);
-  // With `throwing`, an aggregated component's responder throws the host's exception.
-  Failure BecameFirstResponder(int object, void* face, uint8_t flag, bool throwing);
+  // The component operations with a contract of their own; with `addThrows` the channel's
+  // AddListener throws the host's exception, with `removeThrows` its RemoveListener.
+  Failure Initialize(int object, void* face, bool addThrows);
+  Failure Destroy(int object, void* face, bool removeThrows);
+  // With `throwing`, an aggregated component's responder throws the host's exception;
+  // with `outerThrows`, its outer object's QueryInterface does.
+  Failure BecameFirstResponder(int object, void* face, uint8_t flag, bool throwing,
+                               bool outerThrows);
+  // The host calls the held reference's AddRef or Release (`iid` null), or its
+  // QueryInterface for `iid` into a fresh slot, while its outer object fails `operation`
+  // by the host's exception: the exception passes back, and no reference is left taken
+  // on the outer object.
+  Failure OuterThrows(OuterObject& outer, const char* operation, const HeldReference& held,
+                      const Guid* iid = nullptr);
   // One of the operations that move the component's life on (`state` chooses: Activate,
   // Deactivate, Dehydrate, Hydrate), then, in the state it leaves, any operation
   // (`operation` chooses) of an interface the component answered before.

@@ -25,6 +25,7 @@ int32_t ChangeChannel::RawAddListener(void* self, void* listener) {
   auto* channel = Host<ChangeChannel>(self);
   channel->Called("AddListener", Address(listener));
   channel->added_.push_back(listener);
+  channel->listening_.insert(listener);
   return channel->answer_;
 }
 
@@ -33,6 +34,8 @@ int32_t ChangeChannel::RawRemoveListener(void* self, void* listener) {
   auto* channel = Host<ChangeChannel>(self);
   channel->Called("RemoveListener", Address(listener));
   channel->removed_.push_back(listener);
+  if (auto found = channel->listening_.find(listener); found != channel->listening_.end())
+    channel->listening_.erase(found);
   return channel->answer_;
 }
 

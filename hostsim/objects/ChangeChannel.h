@@ -2,6 +2,7 @@
 // module registers (slot 3, AddListener) and unregisters (slot 4, RemoveListener).
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "hostsim/objects/RecordingObject.h"
@@ -14,6 +15,9 @@ class ChangeChannel : public RecordingObject {
 
   const std::vector<void*>& Added() const { return added_; }
   const std::vector<void*>& Removed() const { return removed_; }
+  // How many listeners are registered now: a RemoveListener of one that is not (whose
+  // AddListener failed) takes none away.
+  size_t Listening() const { return listening_.size(); }
   // AddListener and RemoveListener answer `code`, which the module does not read
   // (0 by default).
   void AnswerWith(int32_t code) { answer_ = code; }
@@ -24,6 +28,7 @@ class ChangeChannel : public RecordingObject {
 
   std::vector<void*> added_;
   std::vector<void*> removed_;
+  std::multiset<void*> listening_;
   int32_t answer_ = kHostNoError;
 };
 

@@ -7,10 +7,12 @@ int32_t OuterObject::QueryInterface(const Guid& iid, void** result) {
   slotsOnEntry_.push_back(*result);
   if (responder_ && iid == FromText("787A5705-EB6F-11D1-AB25-00600815AD45")) {
     responder_->AddHostReference();
-    *result = responder_->Raw();
-    return kHostNoError;
+    *result = lastAnswer_ = responder_->Raw();
+    return SuccessCode();
   }
-  return RecordingObject::QueryInterface(iid, result);
+  const int32_t answer = RecordingObject::QueryInterface(iid, result);
+  lastAnswer_ = *result;
+  return answer;
 }
 
 uint32_t OuterObject::AddRef() {

@@ -23,6 +23,8 @@ class OuterObject : public RecordingObject {
   uint32_t LastCount() const { return lastCount_; }
   // What the result slot held when each QueryInterface reached it, in order.
   const std::vector<void*>& SlotsOnEntry() const { return slotsOnEntry_; }
+  // What its last QueryInterface left in the result slot: its answer, or null.
+  void* LastAnswer() const { return lastAnswer_; }
 
   int QueryInterfaces() const { return queryInterfaces_; }
   int AddRefs() const { return addRefs_; }
@@ -38,6 +40,7 @@ class OuterObject : public RecordingObject {
   bool destroyInner_ = false;
   uint32_t lastCount_ = 0;
   std::vector<void*> slotsOnEntry_;
+  void* lastAnswer_ = nullptr;
   int queryInterfaces_ = 0;
   int addRefs_ = 0;
   int releases_ = 0;

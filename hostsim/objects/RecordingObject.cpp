@@ -6,6 +6,7 @@
 
 #include "hostsim/objects/CallLog.h"
 #include "hostsim/objects/HostException.h"
+#include "hostsim/objects/ThreadRecord.h"
 
 namespace hostsim {
 namespace {
@@ -18,6 +19,7 @@ uintptr_t Unexpected(void* self) {
   const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
   CallLog::Get().Record(owner->Name(), "slot " + std::to_string(kSlot));
+  ThreadRecord::Called(*owner, "slot " + std::to_string(kSlot));
   CallLog::Get().Violation(owner->Name() + ": the module called slot " + std::to_string(kSlot) +
                            ", which it never uses");
   return 0;
@@ -47,11 +49,13 @@ RecordingObject::RecordingObject(std::string name, int slotCount)
   SetSlot(2, reinterpret_cast<Slot>(&RawRelease));
   const HostLock lock;
   LiveHostObjects().insert(Raw());
+  ThreadRecord::Born(*this);
 }
 
 RecordingObject::~RecordingObject() {
   const HostLock lock;
   LiveHostObjects().erase(Raw());
+  ThreadRecord::Gone(*this);
 }
 
 bool RecordingObject::IsHostObject(const void* raw) {
@@ -69,6 +73,7 @@ size_t LastCall() {
 
 void RecordingObject::AddHostReference() {
   ++refCount_;
+  ThreadRecord::Counted(*this, 1);
   taken_.push_back(LastCall());
 }
 
@@ -81,6 +86,7 @@ void RecordingObject::ThrowFrom(const std::string& operation, bool throwing) {
 
 void RecordingObject::Called(const std::string& operation, const std::string& detail) {
   CallLog::Get().Record(name_, operation, detail);
+  ThreadRecord::Called(*this, operation);
   if (throwing_.count(operation))
     throw HostException("the host's " + name_ + "." + operation + " failed");
 }
@@ -95,17 +101,20 @@ int32_t RecordingObject::QueryInterface(const Guid& iid, void** result) {
   }
   *result = Raw();
   ++refCount_;
+  ThreadRecord::Counted(*this, 1);
   taken_.push_back(LastCall());
-  return kHostNoError;
+  return success_;
 }
 
 uint32_t RecordingObject::AddRef() {
   taken_.push_back(LastCall());
+  ThreadRecord::Counted(*this, 1);
   return countBase_ + static_cast<uint32_t>(++refCount_);
 }
 
 uint32_t RecordingObject::Release() {
   if (!taken_.empty()) taken_.pop_back();
+  ThreadRecord::Counted(*this, -1);
   if (--refCount_ < 0) CallLog::Get().Violation(name_ + ": released more often than referenced");
   return countBase_ + static_cast<uint32_t>(refCount_);
 }

@@ -33,6 +33,9 @@ class RecordingObject {
   // (kHostNoInterface by default), and AddRef and Release answer `base` plus the count
   // (0 by default); the module must pass such answers on or ignore them.
   void RefuseWith(int32_t code) { refusal_ = code; }
+  // QueryInterface answers an identifier it knows with `code`, a success code of the
+  // host's own (kHostNoError by default).
+  void SucceedWith(int32_t code) { success_ = code; }
   void CountFrom(uint32_t base) { countBase_ = base; }
   // The host's freedom to fail a call by exception: while set, each call of
   // `operation` (as the call log names it: "AddListener", "Release") is recorded, then
@@ -50,6 +53,7 @@ class RecordingObject {
 
  protected:
   void SetSlot(int index, Slot function) { table_[index] = function; }
+  int32_t SuccessCode() const { return success_; }
   // Records a call of `operation` on this object, then throws where the host chose to
   // fail it (ThrowFrom). Every operation of a host object begins with it.
   void Called(const std::string& operation, const std::string& detail = {});
@@ -70,6 +74,7 @@ class RecordingObject {
   std::vector<size_t> taken_;
   std::vector<Guid> identities_;
   int32_t refusal_ = kHostNoInterface;
+  int32_t success_ = kHostNoError;
   uint32_t countBase_ = 0;
   std::set<std::string, std::less<>> throwing_;
 };

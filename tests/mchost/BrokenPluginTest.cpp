@@ -176,6 +176,29 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      "allocated during host: IMCClassFactory::CreateInstance(the component), freed during host: "
      "I3DExModule::Deactivate; the call was not made",
      "FAIL  the plug-in runs the scenario without crashing"},
+    // The record of a component operation on the host's objects: a reference given back
+    // that the module base owns, named at the operation.
+    {"broken_DeactivateDropsChannel", 1,
+     "FAIL  I3DExModule::Deactivate: expected 0x00000000 (no error); host objects: "
+     "IChangeChannel: Release; references +0, actual 0x00000000 (no error); host objects: "
+     "IChangeChannel: Release; references -1"},
+    // An aggregated look-up the outer object answers: its own success code comes back.
+    {"broken_OuterSuccessTidied", 1,
+     "FAIL  the aggregated component's QueryInterface with every identifier and result slot, "
+     "the outer object answering what it does not: expected the aggregated component, "
+     "IID_IMFResponder, a slot holding a reference: 0x00000003; result: the outer object's; "
+     "forwarded: the slot as the host left it; calls: OuterObject.QueryInterface; references "
+     "given: 1, actual the aggregated component, IID_IMFResponder, a slot holding a reference: "
+     "0x00000000 (no error); result: the outer object's; forwarded: the slot as the host left "
+     "it; calls: OuterObject.QueryInterface; references given: 1",
+     nullptr, "argument-domains"},
+    // An outer object's callback that throws: the exception must pass back.
+    {"broken_OuterAddRefSwallows", 1,
+     "FAIL  the outer object's AddRef throws: the exception passes back, and no reference is "
+     "left taken on the outer object or its responder: expected threw the host's own "
+     "exception; references left taken on the outer object and its responder: 0, actual 1; "
+     "references left taken on the outer object and its responder: 0",
+     nullptr, "host-freedoms"},
     // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
     {"broken_HeapFallback", kSanitized ? 3 : 1,
      "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "
@@ -249,6 +272,8 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     const char* failure;
     const char* lastStep = "";  // how the shrunk steps end, when they end in a crash
     size_t mostSteps = 6;       // the shrunk conversation's length at most
+    // The conversation drawn: one that meets the fault early enough to shrink it well.
+    const char* seed = "3";
   } kCases[] = {
       {"broken_Leak", 1, "component->Release(): expected 0, actual 1"},
       // Against the expectations copied beside it.
@@ -258,14 +283,16 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
        "the module called IChangeChannel.RemoveListener holding no reference"},
       {"broken_DoubleFree", 1, "the host noticed: double free of object memory"},
       // The host's freedoms, drawn: outer objects that refuse and count as their own.
-      {"broken_OuterRefusal", 1, "expected 0x80040155, actual 0x80014002 (kErrNoInterface)", "", 8},
+      {"broken_OuterRefusal", 1, "expected 0x80040155, actual 0x80014002 (kErrNoInterface)", "", 8,
+       "4"},
       {"broken_OuterCount", 1, "component->AddRef(): expected 5002, actual 1"},
       {"broken_ForeignFree", 1, "the host noticed: free of unknown object memory"},
       // Gives the outer object a Release it never owed when the outer object refused.
       {"broken_OuterRelease", 1, "the outer object saw 0 AddRef and 1 Release, expected none"},
       // A component freed under the host: its next call is named, not made.
+      // (Under an outer object its Deactivate already fails the record of its host calls.)
       {"broken_ReleaseInDeactivate", 1,
-       "an object of the module was used after it was destroyed: host: I3DExModule::"},
+       "an object of the module was used after it was destroyed: host: I3DExModule::", "", 6, "7"},
       // A signal, or where a sanitizer stops the plug-in first, an exit of its own.
       // The first verdict and the last step name the call that crashed.
       {"broken_Crash", 3, "during I3DExModule::GetPrefsBufferSize",
@@ -275,7 +302,7 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     const std::string plugin =
         std::string(MC_BROKEN_PLUGIN_DIR) + "/" + c.plugin + MC_PLUGIN_SUFFIX;
     ChildResult result =
-        mchost::RunChild(MCHOST_PATH, {"--stress", "3000", "--seed", "3", plugin}, 300000);
+        mchost::RunChild(MCHOST_PATH, {"--stress", "3000", "--seed", c.seed, plugin}, 300000);
     EXPECT_EQ(result.code, c.exit) << c.plugin;
     size_t steps = 0;
     bool failure = false;
@@ -294,7 +321,8 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
       if (line.starts_with("  step ")) lastStep = line;
       failure = failure || (line.starts_with("and it fails with: ") &&
                             line.find(c.failure) != std::string::npos);
-      repeat = repeat || line.starts_with("repeat with: mchost --stress 3000 --seed 3 ");
+      repeat = repeat || line.starts_with(std::string("repeat with: mchost --stress 3000 --seed ") +
+                                          c.seed + " ");
     }
     EXPECT_GE(steps, 3u) << c.plugin;  // start-up, a factory, a component
     EXPECT_LE(steps, c.mostSteps) << c.plugin;

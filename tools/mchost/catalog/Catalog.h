@@ -242,6 +242,9 @@ inline constexpr CheckEntry kChecks[] = {
     {"domains-create", "CreateInstance with every class, outer object, identifier and result slot"},
     {"domains-component-query",
      "the component's QueryInterface with every identifier and result slot"},
+    {"domains-aggregated-query",
+     "the aggregated component's QueryInterface with every identifier and result slot, the "
+     "outer object answering what it does not"},
     {"domains-{operation}", "the operation with every argument of its domains"},
     // Loading alone; the sweeps of start-up's look-ups and of every allocation.
     {"loading-calls-nothing", "loading and unloading call nothing in the host"},
@@ -258,6 +261,9 @@ inline constexpr CheckEntry kChecks[] = {
     {"callback-throws-{for}",
      "a host callback that throws: its exception passes back, and the component's end gives "
      "back what it took"},
+    {"outer-throws-{for}",
+     "an outer object's callback that throws: its exception passes back, and no reference is "
+     "left taken on the outer object or its responder"},
 };
 
 namespace detail {

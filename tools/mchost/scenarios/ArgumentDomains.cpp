@@ -17,6 +17,7 @@
 #include "hostsim/model/StartUpModel.h"
 #include "hostsim/objects/HeldObject.h"
 #include "hostsim/objects/OuterObject.h"
+#include "hostsim/objects/Responder.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/ResultCodes.h"
 #include "tools/mchost/session/Session.h"
@@ -274,6 +275,72 @@ void ComponentQueryDomains(Session& session, void* object) {
                "the component's QueryInterface with every identifier and result slot");
 }
 
+// The component under an outer object that answers some identifiers itself, with a
+// success code, a refusal and counts of its own: what the component does not answer goes
+// to the outer object with the slot as the host left it, and the outer object's answer,
+// what it left in the slot and the one reference it gave come back unchanged.
+void AggregatedQueryDomains(Session& session, void* factory) {
+  hostsim::Responder responder;
+  hostsim::OuterObject outer;
+  outer.AnswerResponder(&responder);
+  // An identifier nothing of the module answers, answered by the outer object as itself.
+  const hostsim::Guid& outerOwn = hostsim::IdentifierDomain().back();
+  outer.AnswerAs(outerOwn);
+  outer.SucceedWith(kHostOddSuccess);
+  outer.RefuseWith(kHostOwnRefusal);
+  outer.CountFrom(kHostCountBase);
+  void* inner =
+      session.Create(factory, outer.Raw(), "the component under an outer object that answers");
+  if (!inner) return;
+  RowCheck check;
+  const auto references = [&] { return outer.RefCount() + responder.RefCount(); };
+  for (const hostsim::Guid& iid : hostsim::IdentifierDomain())
+    for (bool holding : kSlotDomain) {
+      ResultSlot slot(holding);
+      void* const onEntry = *slot.Slot();
+      const size_t asked = outer.SlotsOnEntry().size();
+      const int32_t before = references();
+      const size_t mark = session.host().Mark();
+      const Answer<int32_t> answer = session.Query(
+          inner, iid, slot.Slot(), "the component's QueryInterface under an answering outer");
+      const bool answered = hostsim::ComponentAnswers(session.Answers(), iid);
+      const bool outerAnswers = iid == kIID_IMFResponder || iid == outerOwn;
+      const CreationRecord record = hostsim::PredictAggregatedQueryInterface(
+          answered, outerAnswers ? kHostOddSuccess : kHostOwnRefusal);
+      const bool forwarded = outer.SlotsOnEntry().size() > asked;
+      // What the outer object left, untouched since: its answer and the host's slot.
+      const bool outersAnswer = forwarded && *slot.Slot() == outer.LastAnswer() &&
+                                (!holding || slot.State().find("released 0") != std::string::npos);
+      std::string actual =
+          CodeText(answer) + "; result: " + (outersAnswer ? "the outer object's" : slot.State());
+      if (forwarded)
+        actual += std::string("; forwarded: ") + (outer.SlotsOnEntry().back() == onEntry
+                                                      ? "the slot as the host left it"
+                                                      : "a slot changed");
+      const bool given = answered || outerAnswers;
+      actual += CallsOnTheCallsObjects(session, mark, slot.Object(), outer.Name()) +
+                "; references given: " + std::to_string(references() - before);
+      std::string want = record.DescribeAnswer() + "; result: " + slot.Wanted(record) +
+                         (answered ? "" : "; forwarded: the slot as the host left it") +
+                         PredictedCalls(record, slot.Object(), outer.Name(), false) +
+                         "; references given: " + (given ? "1" : "0");
+      check.Add(Row("the aggregated component", iid, slot), want, actual);
+      // The host gives back what it was given: the component's through it, its own
+      // object's straight.
+      if (void* got = *slot.Slot(); got && got != onEntry) {
+        if (hostsim::RecordingObject::IsHostObject(got))
+          hostsim::CallSlot<uint32_t>(got, kRelease);
+        else
+          session.Release(got, "Release(what the slot was given)");
+      }
+    }
+  outer.DestroyInnerOnRelease(true);
+  session.Release(inner, "Release(the component under an answering outer object)");
+  check.Report(session, "domains-aggregated-query",
+               "the aggregated component's QueryInterface with every identifier and result slot, "
+               "the outer object answering what it does not");
+}
+
 void OperationDomains(Session& session, void* object) {
   for (const hostsim::Signature& signature : hostsim::DomainSignatures()) {
     void* face = nullptr;
@@ -357,6 +424,7 @@ void RunArgumentDomains(Session& session) {
         OperationDomains(session, object);
         session.Release(object, "Release(the component for argument domains)");
       }
+      AggregatedQueryDomains(session, factory);
       session.Release(factory, "Release(factory)");
     }
     session.CheckCanUnload(0, "once the host released everything", Session::kFollows);

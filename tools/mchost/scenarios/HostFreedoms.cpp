@@ -2,7 +2,8 @@
 // would: a shell and a change channel that answer codes of their own, result slots that
 // already hold a reference, no slot at all where one may be null, a memory service that
 // is there and refuses, an outer object with its own refusal code and counts, and a
-// responder that throws. Each is met with what the contract says the module does.
+// responder that throws, and an outer object whose callbacks throw. Each is met with what the
+// contract says the module does.
 #include "hostsim/model/CallbackThrows.h"
 #include "hostsim/model/CreationModel.h"
 #include "hostsim/objects/HeldObject.h"
@@ -259,6 +260,76 @@ void CallbackThrows(Session& session, void* factory) {
   }
 }
 
+// Each callback of an aggregated component's outer object failing by the host's
+// exception, on a component of its own: the exception comes back through the host's call
+// unchanged, and no reference is left taken on the outer object or its responder.
+void OuterThrows(Session& session, void* factory) {
+  using Call = hostsim::OuterThrow::Call;
+  for (const hostsim::OuterThrow& callback : hostsim::OuterCallbackThrows()) {
+    const std::string name =
+        std::string("the component whose outer object's ") + callback.name + " throws";
+    hostsim::Responder responder;
+    hostsim::OuterObject outer;
+    outer.AnswerResponder(&responder);
+    void* inner = session.Create(factory, outer.Raw(), name);
+    if (!inner) return;
+    void* face = nullptr;
+    if (callback.call == Call::kBecameFirstResponder)
+      session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), " + name);
+    const int32_t references = outer.RefCount() + responder.RefCount();
+    hostsim::Harness& harness = session.host().Harness();
+    const std::string what = "the outer object's " + std::string(callback.name) + " throws";
+    void* slot = nullptr;
+    std::optional<CaughtException> thrown;
+    std::string answered = "returned";
+    outer.ThrowFrom(callback.operation);
+    switch (callback.call) {
+      case Call::kAddRef:
+      case Call::kRelease: {
+        const Answer<uint32_t> count = callback.call == Call::kAddRef
+                                           ? session.AddRef(inner, "AddRef, " + what)
+                                           : session.Release(inner, "Release, " + what);
+        thrown = count.thrown;
+        answered = CountText(count);
+        break;
+      }
+      case Call::kQueryAnswered:
+      case Call::kQueryForwarded: {
+        const Answer<int32_t> code = session.Query(
+            inner,
+            callback.call == Call::kQueryAnswered ? kIID_IExDataExchanger : kIID_IChangeListener,
+            &slot, "QueryInterface, " + what);
+        thrown = code.thrown;
+        answered = CodeText(code);
+        break;
+      }
+      case Call::kBecameFirstResponder:
+        if (face)
+          thrown = harness
+                       .CallVoidSlot("IMFExResponder::BecameFirstResponder(1), " + what, face,
+                                     kBecameFirstResponder, uint8_t{1})
+                       .thrown;
+        break;
+    }
+    outer.ThrowFrom(callback.operation, false);
+    const std::string ended = thrown && thrown->kind == CaughtException::Kind::kHost
+                                  ? "threw the host's own exception"
+                              : thrown ? "threw " + DescribeException(*thrown)
+                                       : answered;
+    session.report().Compare(
+        {"outer-throws-{for}", callback.name},
+        "the outer object's " + std::string(callback.name) +
+            " throws: the exception passes back, and no reference is left "
+            "taken on the outer object or its responder",
+        hostsim::PredictOuterThrow(),
+        hostsim::DescribeOuterThrow(ended, outer.RefCount() + responder.RefCount() - references));
+    // A slot the exception left is not the host's to read.
+    if (face) session.Release(face, "Release(IMFExResponder), " + name);
+    outer.DestroyInnerOnRelease(true);
+    session.Release(inner, "Release(" + name + ")");
+  }
+}
+
 }  // namespace
 
 void RunHostFreedoms(Session& session) {
@@ -276,6 +347,8 @@ void RunHostFreedoms(Session& session) {
       OuterAnswers(session, factory);
       session.report().Group("channel-answers");
       ChannelAnswers(session, factory);
+      session.report().Group("outer-throws");
+      OuterThrows(session, factory);
       // The channel's callbacks, where the host's set-up hands one out.
       if (session.expect().ChangeChannel(session.host().Settings().faults)) {
         session.report().Group("callback-throws");
