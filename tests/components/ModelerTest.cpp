@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,82 @@ TEST_F(ModelerTest, FourIdentitiesInOneObjectOnOneCount) {
   EXPECT_EQ(Release(pointers[2]), 2u);
   EXPECT_EQ(Release(pointers[3]), 1u);
   EXPECT_EQ(Release(pointers[2]), 0u);
+}
+
+// What the guide says the module's QueryInterface answers: the identifiers it names
+// ("`QueryInterface` answers four identifiers, `IID_IMCUnknown`, ... with four different
+// pointers into the one object"), and the one interface it never hands out.
+struct GuideAnswers {
+  std::set<std::string> answered;
+  std::string neverHandedOut;
+};
+
+GuideAnswers ReadGuideAnswers() {
+  std::ifstream file(MC_GUIDE_PATH);
+  std::ostringstream text;
+  text << file.rdbuf();
+  // One line, so that a sentence reads the same wherever the guide breaks it.
+  const std::string guide = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+  const std::regex statement(
+      "`QueryInterface` answers [a-z]+ identifiers, ([^.]*), with [a-z]+ different pointers into "
+      "the one object\\. It never hands out `(\\w+)`: `IID_\\2` gets the outer object's answer "
+      "when the component is aggregated, `kErrNoInterface` otherwise");
+  std::smatch match;
+  GuideAnswers answers;
+  EXPECT_TRUE(std::regex_search(guide, match, statement))
+      << MC_GUIDE_PATH << " no longer says which identifiers QueryInterface answers";
+  if (match.empty()) return answers;
+  const std::string list = match[1];
+  const std::regex name("`(IID_\\w+)`");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator();
+       ++it)
+    answers.answered.insert((*it)[1]);
+  answers.neverHandedOut = "IID_" + match[2].str();
+  return answers;
+}
+
+// The guide's statement holds: of every identifier a host may ask a component, those it
+// names are answered, each with an interface of its own into the one object, and the rest
+// are refused, the change listener among them; aggregated, the listener's identifier gets
+// the outer object's answer.
+TEST_F(ModelerTest, QueryInterfaceAnswersWhatTheGuideSays) {
+  const GuideAnswers guide = ReadGuideAnswers();
+  ASSERT_FALSE(guide.answered.empty());
+  for (const std::string& name : guide.answered)
+    EXPECT_TRUE(hostsim::ComponentInterfaceNamed(name)) << "the guide names " << name;
+  ASSERT_TRUE(hostsim::ComponentInterfaceNamed(guide.neverHandedOut)) << guide.neverHandedOut;
+  EXPECT_FALSE(guide.answered.contains(guide.neverHandedOut));
+
+  void* unknown = CreateModeler(kIID_IMCUnknown);
+  std::set<void*> interfaces;
+  for (const Guid* iid : hostsim::kAskableInterfaces) {
+    const std::string name = hostsim::IdentifierName(*iid);
+    void* result = nullptr;
+    const int32_t rc = QueryInterface(unknown, *iid, &result);
+    if (guide.answered.contains(name)) {
+      EXPECT_EQ(rc, kNoErr) << name;
+      EXPECT_NE(result, nullptr) << name;
+      interfaces.insert(result);
+      if (result) Release(result);
+    } else {
+      EXPECT_EQ(rc, kErrNoInterface) << name << " is answered, and the guide does not say so";
+      EXPECT_EQ(result, nullptr) << name;
+      if (result) Release(result);
+    }
+  }
+  EXPECT_EQ(interfaces.size(), guide.answered.size()) << "an interface shares its pointer";
+  EXPECT_EQ(Release(unknown), 0u);
+
+  const Guid listener = *hostsim::ComponentInterfaceNamed(guide.neverHandedOut);
+  outer.RefuseWith(kHostOwnRefusal);
+  void* inner = CreateModeler(kIID_IExDataExchanger, outer.Raw());
+  const int asked = outer.QueryInterfaces();
+  void* result = nullptr;
+  EXPECT_EQ(QueryInterface(inner, listener, &result), kHostOwnRefusal);
+  EXPECT_EQ(outer.QueryInterfaces(), asked + 1);
+  EXPECT_EQ(result, nullptr);
+  outer.DestroyInnerOnRelease(true);
+  EXPECT_EQ(Release(inner), hostsim::kHostReleaseDestroysInner);
 }
 
 // A host may ask for an interface into the very slot that holds its only reference to
