@@ -101,6 +101,12 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
 #endif
     {"broken_SelfSlotQuery", 3,
      " during host: the component's IMCUnknown into the slot of its only reference"},
+    // Textbook COM code, against the rule of IMCUnknown's slot 0: a QueryInterface that
+    // empties the result slot without giving back the reference it held.
+    {"broken_TextbookQuery", 1,
+     "FAIL  the component does not answer IID_IChangeListener: expected 0x80014002 "
+     "(kErrNoInterface); result: null, released 1, actual 0x80014002 (kErrNoInterface); result: "
+     "null, released 0"},
     {"broken_FirstResponderFlag", 1,
      "FAIL  the responder is told 0 and its reference given back: expected told: 0; "
      "references held: 0, actual told: 1; references held: 0"},

@@ -13,6 +13,7 @@
 
 #include "tests/support/TestFolder.h"
 #include "tools/mchost/child/ChildProcess.h"
+#include "tools/mchost/reports/Report.h"
 
 namespace {
 
@@ -80,6 +81,28 @@ TEST(MchostRunTest, ARandomConversationPasses) {
   EXPECT_TRUE(HasLine(result, "mchost --stress 20000 --seed 1: ")) << Output(result);
   EXPECT_TRUE(HasLine(result, "OK    stress.conversation.holds-against-model")) << Output(result);
   EXPECT_TRUE(HasLine(result, "passed: 20000 steps held against the model")) << Output(result);
+}
+
+// A plug-in that ends its process with a message on standard error, as an author's
+// assert() does, says it in every child that meets it while the failure is shrunk: the
+// run prints the message once, with how many children wrote it.
+TEST(MchostRunTest, ARandomConversationPrintsAChildsRepeatedMessageOnceWithACount) {
+  const std::string message = "BrokenModeler.cpp: GetResID: Assertion `fInitialized' failed.";
+  ChildResult result = mchost::RunChild(
+      MCHOST_PATH,
+      {"--stress", "100", "--seed", "1", "--timeout-ms", "120000",
+       std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_InitializedAssertion" + MC_PLUGIN_SUFFIX},
+      300000);
+  EXPECT_EQ(result.code, mchost::kExitCrashed) << Output(result);
+  EXPECT_TRUE(HasLine(result, "standard error of the children, each once:")) << Output(result);
+  std::vector<std::string> shown;
+  for (const std::string& line : result.lines)
+    if (line.find(message) != std::string::npos) shown.push_back(line);
+  ASSERT_EQ(shown.size(), 1u) << Output(result);
+  // "  ×18  BrokenModeler.cpp: ..."
+  const std::string counted = "  \u00d7";
+  ASSERT_TRUE(shown[0].starts_with(counted) && shown[0].ends_with("  " + message)) << shown[0];
+  EXPECT_GE(std::stoul(shown[0].substr(counted.size())), 2u) << shown[0];
 }
 
 // Each fault makes the module take a documented path, which mchost checks.

@@ -1,6 +1,7 @@
 // A modeler that breaks one rule of the host's contract, chosen when the plug-in is
 // built (MC_FAULT), so that tests can show mchost flagging it.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -49,6 +50,8 @@ enum class Fault {
   kOuterSuccessTidied,
   kOuterAddRefSwallows,
   kReleaseInDeactivate,
+  kInitializedAssertion,
+  kTextbookQuery,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -72,6 +75,9 @@ class TBrokenModeler : public TModeler {
       static_cast<IMCUnknown*>(*result)->Release();
       *result = nullptr;
     }
+    // Textbook COM code: empties the result before it answers, without giving back the
+    // reference that the slot held.
+    if (kFault == Fault::kTextbookQuery && result) *result = nullptr;
     IMCUnknown* const outer = fOuterUnknown;
     // Lets the outer object answer for the identity of an aggregated object too.
     if (kFault == Fault::kOuterIdentity && outer && iid == IID_IMCUnknown)
@@ -114,6 +120,12 @@ class TBrokenModeler : public TModeler {
   }
 
   int16_t GetResID() override {
+    // Asserts what the host never promised, that it was initialised first, as an author's
+    // assert() does (in every build): a line on standard error, then the end of the process.
+    if (kFault == Fault::kInitializedAssertion && !fInitialized) {
+      std::fputs("BrokenModeler.cpp: GetResID: Assertion `fInitialized' failed.\n", stderr);
+      std::abort();
+    }
     if constexpr (kFault == Fault::kForeignException)
       throw std::runtime_error("the resource table is not loaded");
     return TModeler::GetResID();
