@@ -10,7 +10,10 @@
 #   -DPACKAGE=DEB|ZIP  instead of installing, makes the build's package with cpack and
 #                    unpacks it (dpkg-deb -x, or the .zip), after checking that it holds
 #                    CONTENTS (paths under its prefix)
+#   -DGUIDE=FILE     with GENERATE, the guide whose example of mchost_add_test's NAME and
+#                    ARGS form the generated project then takes (GuideAddTest.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/SdkSteps.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/GuideAddTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 if(PACKAGE)
   unpack_package(${BUILD_DIR} ${PACKAGE} ${WORK_DIR} prefix)
@@ -129,6 +132,10 @@ else()
   file(STRINGS ${WORK_DIR}/build-default/CMakeCache.txt type REGEX "^CMAKE_BUILD_TYPE:")
   if(NOT type MATCHES ":STRING=Debug$")
     message(FATAL_ERROR "the generated project, given no build type, is built as '${type}'")
+  endif()
+
+  if(GUIDE)
+    guide_add_test_example(${GUIDE} ${SOURCE_DIR} ${WORK_DIR}/build ${PLUGIN} ${GENERATE})
   endif()
 endif()
 message(STATUS "the author's plug-in builds on the installed package, exports what the "
