@@ -35,6 +35,14 @@ inline constexpr int32_t kHostOddSuccess = 0x00000003;
 
 }  // namespace result_codes
 
+// Whether `code` reports success: it is no error code. Error codes have the top bit set,
+// as in the component model this one follows; 0 is the plain success, and 1 (the answer of
+// several defaults) or any other code without that bit tells the host more of a success
+// (as kHostOddSuccess does the module).
+constexpr bool IsSuccess(int32_t code) {
+  return code >= 0;
+}
+
 // What it means for a component that a call reached the runtime's handler of abstract
 // operations (the DLL's raises kErrPureVirtualCall, libstdc++'s ends the process): the
 // host called an operation of it through its table during or after its destruction.

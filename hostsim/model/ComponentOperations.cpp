@@ -1,6 +1,7 @@
 #include "hostsim/model/ComponentOperations.h"
 
 #include "hostsim/interface/ComponentIdentifiers.h"
+#include "hostsim/interface/ResultCodes.h"
 #include "hostsim/model/OperationRecord.h"
 
 namespace hostsim {
@@ -105,6 +106,15 @@ void JudgeRecord(const Outcome& outcome, Judgement& judgement) {
 Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected) {
   Judgement judgement = JudgeAnswer(outcome, expected);
   JudgeRecord(outcome, judgement);
+  return judgement;
+}
+
+Judgement JudgeSuccess(const Outcome& outcome, const ExpectedAnswer* expected) {
+  Judgement judgement = Judge(outcome, expected);
+  if (expected || (!outcome.thrown && IsSuccess(static_cast<int32_t>(outcome.number))))
+    return judgement;
+  judgement.want = "a success code";
+  if (outcome.thrown) judgement.actual = "threw " + DescribeException(*outcome.thrown);
   return judgement;
 }
 

@@ -21,6 +21,11 @@
 
 namespace hostsim {
 
+// Initialize and Destroy as the expectations name them: operations of a component's life,
+// not among those above, whose answers may depend on its state.
+inline constexpr const char* kInitializeName = "I3DExModule::Initialize";
+inline constexpr const char* kDestroyName = "I3DExModule::Destroy";
+
 // The component's interfaces, as the host holds them.
 enum class Face { kDataExchanger, kResponder, kModule };
 
@@ -84,6 +89,11 @@ struct Judgement {
   bool Holds() const { return want == actual; }
 };
 Judgement Judge(const Outcome& outcome, const ExpectedAnswer* expected);
+// The answer of an operation that must do its work, held to what the host takes as done:
+// the answer `expected` states where the expectations state it, else any success code
+// (IsSuccess), no exception. So are Initialize and Destroy judged, and the setting and
+// reading of a declared parameter's legal value.
+Judgement JudgeSuccess(const Outcome& outcome, const ExpectedAnswer* expected);
 // Adds to `judgement` the outcome's record of the host's objects, where it is not as the
 // contract allows it.
 void JudgeRecord(const Outcome& outcome, Judgement& judgement);
@@ -115,5 +125,11 @@ Outcome ValueOf(const Answer<R>& answer) {
 }
 Outcome ResultOf(const Answer<int32_t>& answer);
 Outcome NothingOf(const Answer<int32_t>& answer);
+
+// JudgeSuccess for a result code with nothing more to show, which no expectation states:
+// so does the host take the setting and the reading of a declared parameter's value.
+inline Judgement JudgeSuccess(const Answer<int32_t>& answer) {
+  return JudgeSuccess(ResultOf(answer), nullptr);
+}
 
 }  // namespace hostsim

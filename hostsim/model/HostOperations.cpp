@@ -587,7 +587,7 @@ HostOperations::Failure HostOperations::Initialize(int id, void* face, bool addT
            ": expected the host's own exception to pass back, actual " + Text(answer);
   if (object.registered || object.holdsChannel ||
       (model_.Holds("I3DShUtilities") && channelOffered_)) {
-    if (auto failure = Expect(described_, answer, kNoErr)) return failure;
+    if (auto failure = CheckSuccess(object, kInitializeName, answer)) return failure;
     // A module that holds the channel unregistered answers without registering, as one
     // registered does, or registers now.
     if (!object.holdsChannel || channel.Listening() > listening) {
@@ -621,7 +621,7 @@ HostOperations::Failure HostOperations::Destroy(int id, void* face, bool removeT
                             (object.holdsChannel || channel.Listening() < listening);
     return std::nullopt;
   }
-  if (auto failure = Expect(described_, answer, kNoErr)) return failure;
+  if (auto failure = CheckSuccess(object, kDestroyName, answer)) return failure;
   object.registered = false;
   object.holdsChannel = false;
   return std::nullopt;
@@ -705,6 +705,15 @@ HostOperations::Failure HostOperations::CheckAnswer(const ModelObject& object,
   if (added || first->second == *answered) return std::nullopt;
   return name + ": answered " + DescribeAnswer(*answered, true) + ", and " +
          DescribeAnswer(first->second, true) + " before";
+}
+
+HostOperations::Failure HostOperations::CheckSuccess(const ModelObject& object,
+                                                     const std::string& name,
+                                                     const Answer<int32_t>& answer) {
+  const Judgement judgement =
+      JudgeSuccess(ResultOf(answer), object.deprived ? nullptr : model_.Expected(name));
+  if (judgement.Holds()) return std::nullopt;
+  return described_ + ": expected " + judgement.want + ", actual " + judgement.actual;
 }
 
 HostOperations::Failure HostOperations::LockServer(const uint8_t* step) {

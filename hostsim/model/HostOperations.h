@@ -96,6 +96,11 @@ class HostOperations {
   // component made while the host refused it memory, an answer (not an exception) with
   // the contract's details, the same every time where there are no expectations.
   Failure CheckAnswer(const ModelObject& object, const std::string& name, const Outcome& outcome);
+  // Initialize's or Destroy's `answer` (`name` as the expectations name it): as the
+  // expectations state it, else, or for a component made while the host refused it
+  // memory, any success code (JudgeSuccess).
+  Failure CheckSuccess(const ModelObject& object, const std::string& name,
+                       const Answer<int32_t>& answer);
 
   // The index of a held reference chosen by `choice`, limited to those `accepted`;
   // none when no reference qualifies.

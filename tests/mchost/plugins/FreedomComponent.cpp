@@ -18,7 +18,10 @@
 //   the objects the host lends it (Import, DataChanged);
 // - reads module-wide tables that never change, one built on first use, from any thread;
 // - answers several operations other than the module base does, of which its
-//   expectations state only some.
+//   expectations state only some;
+// - answers success codes other than 0 where an operation succeeds: 1, no error code, for a
+//   value set (it shows when the ruler is next drawn), for a value the marked ruler reads
+//   (its buffer holds it too), and for an Initialize or a Destroy that has nothing to do.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +61,10 @@ class IRulerUnits : public IMCUnknown {
 };
 
 enum ERulerParameter : uint32_t { kTicks = 1, kUnit = 2, kLength = 3, kLabel = 4 };
+
+// No error code, but not 0: the ruler's answer where an operation succeeds and the host
+// may want to know more (a value shown only when next drawn, nothing left to do).
+constexpr MCErr kNoErrNothingMore = 1;
 
 // Millimetres per unit, by unit: module-wide, never written, read on any thread.
 constexpr std::array<double, 4> kMillimetresPerUnit = {1.0, 10.0, 25.4, 1000.0};
@@ -132,19 +139,21 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
     switch (key) {
       case kTicks:
         std::memcpy(data, &fValues.fTicks, sizeof fValues.fTicks);
-        return kNoErr;
+        break;
       case kUnit:
         std::memcpy(data, &fValues.fUnit, sizeof fValues.fUnit);
-        return kNoErr;
+        break;
       case kLength:
         std::memcpy(data, &fValues.fLength, sizeof fValues.fLength);
-        return kNoErr;
+        break;
       case kLabel:
         std::memcpy(data, fValues.fLabel.data(), fValues.fLabel.size());
-        return kNoErr;
+        break;
       default:
         return kErrNotSupported;
     }
+    // The marked ruler's values are in its buffer too.
+    return fBuffer ? kNoErrNothingMore : kNoErr;
   }
   MCErr SetParameter(uint32_t key, void* data) override {
     if (!data) return kErrFailed;
@@ -170,7 +179,8 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
       default:
         return kErrNotSupported;
     }
-    return kNoErr;
+    // Shown when the ruler is next drawn.
+    return kNoErrNothingMore;
   }
   // The ruler's values live in the object alone: no buffer for the host.
   // The buffer holds the values as they are when the host asks for it, and gives them back
@@ -198,6 +208,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
 
   // I3DExModule.
   MCErr Initialize(IMCUnknown* shell) override {
+    if (fChangeChannel) return kNoErrNothingMore;  // registered already
     if (shell && !fUtilities)
       shell->QueryInterface(IID_IShUtilities, reinterpret_cast<void**>(fUtilities.OutParameter()));
     if (shell && !fParams)
@@ -209,9 +220,11 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
     return result;
   }
   MCErr Destroy() override {
+    const bool registered = fChangeChannel.Get() != nullptr;
     fParams = nullptr;
     fShell = nullptr;
-    return TBasicModule::Destroy();
+    const MCErr result = TBasicModule::Destroy();
+    return registered ? result : kNoErrNothingMore;
   }
   MCErr Activate() override {
     if (!fToolBlock) fToolBlock = MCmalloc(48);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hostsim/model/ComponentOperations.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/ResultCodes.h"
 
@@ -66,7 +67,7 @@ Read Get(Session& session, void* exchanger, uint32_t key,
   };
   read.value = into(0);
   read.written = declared.size;
-  if (read.answer.Threw() || read.answer.value != 0 || read.value == want) return read;
+  if (!hostsim::JudgeSuccess(read.answer).Holds() || read.value == want) return read;
   // A byte that kept its fill in both reads was not written.
   constexpr uint8_t kOtherFlip = 0x55;
   const Bytes again = into(kOtherFlip);
@@ -76,15 +77,19 @@ Read Get(Session& session, void* exchanger, uint32_t key,
   return read;
 }
 
-// A parameter read as the host wants it: success and `want`.
-std::string WantText(const hostsim::DeclaredParameter& declared, const Bytes& want) {
-  return DescribeCode(0) + ", " + hostsim::DescribeParameter(declared, want.data());
+// A parameter read as the host wants it: success (the code `read` answered, if it is one)
+// and `want`.
+std::string WantText(const hostsim::DeclaredParameter& declared, const Bytes& want,
+                     const Read& read) {
+  return hostsim::JudgeSuccess(read.answer).want + ", " +
+         hostsim::DescribeParameter(declared, want.data());
 }
 
 // What a read gave, in the terms of WantText, with what the component wrote wrongly.
 std::string ReadText(const Read& read, const hostsim::DeclaredParameter& declared) {
-  std::string text = CodeText(read.answer);
-  if (read.answer.Threw() || read.answer.value != 0) return text;
+  const hostsim::Judgement judged = hostsim::JudgeSuccess(read.answer);
+  std::string text = judged.actual;
+  if (!judged.Holds()) return text;
   if (read.written == 0)
     text += ", not written";
   else if (read.written < declared.size)
@@ -115,8 +120,9 @@ State ReadAll(Session& session, void* exchanger, const Parameters& parameters,
   for (const auto& [key, value] : values) {
     const hostsim::DeclaredParameter& declared = parameters.at(key);
     const std::string prefix = (state.want.empty() ? "" : "; ") + std::to_string(key) + ": ";
-    state.want += prefix + WantText(declared, value);
-    state.actual += prefix + ReadText(Get(session, exchanger, key, declared, value), declared);
+    const Read read = Get(session, exchanger, key, declared, value);
+    state.want += prefix + WantText(declared, value, read);
+    state.actual += prefix + ReadText(read, declared);
   }
   return state;
 }
@@ -139,11 +145,11 @@ Parameters CheckEachValue(Session& session, void* exchanger, const Parameters& p
   for (const auto& [key, declared] : parameters) {
     std::string want, actual;
     for (const Bytes& value : declared.values) {
-      const std::string set = CodeText(Set(session, exchanger, key, value));
+      const hostsim::Judgement set = hostsim::JudgeSuccess(Set(session, exchanger, key, value));
+      const Read read = Get(session, exchanger, key, declared, value);
       const std::string separator = want.empty() ? "" : " | ";
-      want += separator + "set " + DescribeCode(0) + ", get " + WantText(declared, value);
-      actual += separator + "set " + set + ", get " +
-                ReadText(Get(session, exchanger, key, declared, value), declared);
+      want += separator + "set " + set.want + ", get " + WantText(declared, value, read);
+      actual += separator + "set " + set.actual + ", get " + ReadText(read, declared);
     }
     session.report().Compare(
         {"reads-back-{parameter}", std::to_string(key)},
@@ -180,7 +186,7 @@ Values Current(Session& session, void* exchanger, const Parameters& parameters) 
   Values values;
   for (const auto& [key, declared] : parameters) {
     Read read = Get(session, exchanger, key, declared, Bytes(declared.size, 0));
-    if (!read.answer.Threw() && read.answer.value == 0) values[key] = read.value;
+    if (hostsim::JudgeSuccess(read.answer).Holds()) values[key] = read.value;
   }
   return values;
 }

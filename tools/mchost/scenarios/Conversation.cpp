@@ -199,7 +199,7 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
         return hostsim::CallSlot<int32_t>(faces.module, kInitialize, session.host().Shell().Raw());
       });
       CompareLifeAnswer(session, "second-initialize-answers", "a second Initialize answers",
-                        "I3DExModule::Initialize", again);
+                        hostsim::kInitializeName, again);
       session.CheckCalls("second-initialize-registers-nothing",
                          "a second Initialize registers nothing more", {}, mark, registration);
       CheckListener(session, listener, object);
@@ -298,8 +298,14 @@ void RunConversation(Session& session) {
       session.report().Group("component");
       hostsim::ComponentExpectations record;
       record.classId = session.ClassId();
-      // What only the author can say is kept as the expectations say it.
-      if (session.Answers()) record.parameters = session.Answers()->parameters;
+      // What only the author can say is kept as the expectations say it: the parameters,
+      // and the answers of Initialize and Destroy, which are not recorded.
+      if (session.Answers()) {
+        record.parameters = session.Answers()->parameters;
+        for (const char* operation : {hostsim::kInitializeName, hostsim::kDestroyName})
+          if (const hostsim::ExpectedAnswer* stated = session.ExpectedAnswer(operation))
+            record.operations[operation] = *stated;
+      }
       PlainComponent(session, factory, record);
       if (!session.host().Settings().writeExpectFile.empty()) WriteRecord(session, record);
       session.report().Group("aggregation");

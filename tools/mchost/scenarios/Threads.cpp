@@ -112,8 +112,8 @@ void SetAndGet(Host& host, RoundGate& gate, const std::vector<Setting>& settings
       Answer<int32_t> set = host.Harness().CallSlot<int32_t>(
           "IExDataExchanger::SetParameter(" + component.name + ", " + KeyText(setting) + ")",
           component.faces.exchanger, kSetParameter, setting.key, static_cast<void*>(data.data()));
-      if (set.Threw() || set.value != 0)
-        differ(round, "SetParameter(" + KeyText(setting) + ") answered " + CodeText(set));
+      if (const hostsim::Judgement judged = hostsim::JudgeSuccess(set); !judged.Holds())
+        differ(round, "SetParameter(" + KeyText(setting) + ") answered " + judged.actual);
       gate.ArriveAndWait();
     }
     for (const Setting& setting : settings) {
@@ -124,8 +124,8 @@ void SetAndGet(Host& host, RoundGate& gate, const std::vector<Setting>& settings
           "IExDataExchanger::GetParameter(" + component.name + ", " + KeyText(setting) + ")",
           component.faces.exchanger, kGetParameter, setting.key, static_cast<void*>(data.data()));
       const auto* read = reinterpret_cast<const uint8_t*>(data.data());
-      if (get.Threw() || get.value != 0)
-        differ(round, "GetParameter(" + KeyText(setting) + ") answered " + CodeText(get));
+      if (const hostsim::Judgement judged = hostsim::JudgeSuccess(get); !judged.Holds())
+        differ(round, "GetParameter(" + KeyText(setting) + ") answered " + judged.actual);
       else if (std::memcmp(read, value.data(), value.size()) != 0)
         differ(round, KeyText(setting) + ": set " +
                           hostsim::DescribeParameter(*setting.declared, value.data()) +

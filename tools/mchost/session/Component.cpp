@@ -38,12 +38,8 @@ std::function<bool(const std::string&)> RegistrationCalls(Session& session) {
 
 void CompareLifeAnswer(Session& session, const catalog::CheckKey& key, const std::string& what,
                        const char* operation, const Answer<int32_t>& answer) {
-  const hostsim::ExpectedAnswer* expected = session.ExpectedAnswer(operation);
-  if (!expected) {
-    session.report().Compare(key, what, DescribeCode(0), CodeText(answer));
-    return;
-  }
-  const hostsim::Judgement judgement = hostsim::Judge(hostsim::ResultOf(answer), expected);
+  const hostsim::Judgement judgement =
+      hostsim::JudgeSuccess(hostsim::ResultOf(answer), session.ExpectedAnswer(operation));
   session.report().Check(key, judgement.Holds(), what, judgement.want, judgement.actual);
 }
 
@@ -96,7 +92,7 @@ void* Initialize(Session& session, void* module, const std::string& name) {
   bool threeD = session.expect().Holds("I3DShUtilities");
   if (session.expect().ChangeChannel(session.host().Settings().faults)) {
     CompareLifeAnswer(session, {"initialize-answers-{for}", name}, name + ": Initialize answers",
-                      "I3DExModule::Initialize", answer);
+                      hostsim::kInitializeName, answer);
     session.CheckCalls({"initialize-registers-{for}", name},
                        name + ": Initialize registers a listener with the host's change channel",
                        {"I3DShUtilities.GetChangeChannel", "IChangeChannel.AddListener"}, mark,
@@ -125,7 +121,7 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
     return hostsim::CallSlot<int32_t>(module, kDestroy);
   });
   CompareLifeAnswer(session, {"destroy-answers-{for}", name}, name + ": Destroy answers",
-                    "I3DExModule::Destroy", answer);
+                    hostsim::kDestroyName, answer);
   if (!listener) {
     session.CheckCalls({"destroy-calls-nothing-{for}", name},
                        name + ": Destroy of an unregistered module calls nothing in the host", {},

@@ -51,7 +51,7 @@ inline const std::string kObjectFreed = "1 or more";
 
 // The change channel that the host's 3D utilities hand out.
 // Initialize's or Destroy's `answer` (`operation` as the expectations name it) as the
-// expectations state it, else the module base's 0.
+// expectations state it, else any success code (hostsim::JudgeSuccess).
 void CompareLifeAnswer(Session& session, const catalog::CheckKey& key, const std::string& what,
                        const char* operation, const Answer<int32_t>& answer);
 
