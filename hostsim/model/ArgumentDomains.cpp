@@ -10,6 +10,7 @@
 #include "hostsim/interface/ComponentSlots.h"
 #include "hostsim/interface/ResultCodes.h"
 #include "hostsim/loading/CaughtException.h"
+#include "hostsim/model/LentObjects.h"
 #include "hostsim/model/OperationRecord.h"
 #include "hostsim/objects/HeldObject.h"
 #include "hostsim/objects/Responder.h"
@@ -112,14 +113,7 @@ std::vector<OutParameter> Afterwards(Harness& harness, Arguments& arguments,
     out.push_back({name, given ? "set" : "null"});
     if (given) harness.Release(given, std::string("Release(what ") + name + " was given)");
   }
-  // A lent object the module kept stays alive, so that what it does with it later is
-  // recorded rather than a crash.
-  static std::vector<std::unique_ptr<RecordingObject>> kept;
-  for (auto& [name, object] : arguments.lent) {
-    out.push_back(
-        {name, "references held: " + std::to_string(object->RefCount() - 1), "references held: 0"});
-    if (object->RefCount() != 1) kept.push_back(std::move(object));
-  }
+  for (auto& [name, object] : arguments.lent) out.push_back(LentOut(name, std::move(object)));
   for (const Parameter& parameter : signature.parameters)
     if (parameter.domain == Domain::kToolReference)
       out.push_back({parameter.name, std::to_string(arguments.tool)});

@@ -32,14 +32,6 @@ Outcome Run(const Operation& operation, Harness& harness, void* object) {
   return outcome;
 }
 
-OutParameter LentOut(const char* name, std::unique_ptr<RecordingObject> lent) {
-  OutParameter out{name, "references held: " + std::to_string(lent->RefCount() - 1),
-                   "references held: 0"};
-  static std::vector<std::unique_ptr<RecordingObject>> kept;
-  if (lent->RefCount() != 1) kept.push_back(std::move(lent));
-  return out;
-}
-
 Outcome ResultOf(const Answer<int32_t>& answer) {
   return {ExpectedAnswer::Kind::kResult, answer.value, answer.thrown};
 }

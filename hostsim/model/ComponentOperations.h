@@ -98,12 +98,6 @@ Judgement JudgeSuccess(const Outcome& outcome, const ExpectedAnswer* expected);
 // contract allows it.
 void JudgeRecord(const Outcome& outcome, Judgement& judgement);
 
-// What the component did with the references of an object the host lent it for one call
-// (`lent`, holding the host's one reference): the contract wants each one it took given
-// back before it answers, and the host's own left alone. One it keeps stays alive, so that
-// what the component does with it later is recorded rather than a crash.
-OutParameter LentOut(const char* name, std::unique_ptr<RecordingObject> lent);
-
 // An out-parameter that held one host reference (`held`): the contract wants the
 // reference given back exactly when the slot no longer holds it. An object the module put
 // in its place is the host's, released here.

@@ -5,6 +5,7 @@
 
 #include "hostsim/interface/ComponentSlots.h"
 #include "hostsim/model/ComponentOperations.h"
+#include "hostsim/model/LentObjects.h"
 #include "hostsim/objects/ForeignExchanger.h"
 #include "hostsim/objects/HeldObject.h"
 

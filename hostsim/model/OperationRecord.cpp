@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hostsim/model/LentObjects.h"
+
 namespace hostsim {
 namespace {
 
@@ -30,15 +32,17 @@ OperationRecord::Comparison OperationRecord::Compare() const {
     std::vector<std::string> calls = entry.calls;
     int references = 0;
     const bool isChannel = entry.object == &channel;
-    if (isChannel || std::find(held.begin(), held.end(), entry.object) != held.end()) {
+    const bool isLent = IsKeptLentObject(entry.object);
+    if (isChannel || isLent || std::find(held.begin(), held.end(), entry.object) != held.end()) {
       // The module's own: its calls are the author's, and so are the references it takes;
-      // it may give back only those beyond the host's and its own standing ones.
+      // it may give back only those beyond the host's and its own standing ones (a lent
+      // object's are the host's alone).
       references = entry.references;
       if (references < 0) {
         const int after = entry.object->RefCount();
         const int before = after - entry.references;
         const int listening = static_cast<int>(channel.Listening());
-        const int standing = std::min(before, isChannel ? 1 + listening : 2);
+        const int standing = std::min(before, isChannel ? 1 + listening : isLent ? 1 : 2);
         references = std::max(references, standing - before);
       }
     } else if (!entry.aggregation) {

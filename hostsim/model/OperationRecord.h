@@ -4,13 +4,14 @@
 // choice to the component's author (calling the services the module holds, taking
 // references on them, asking its lent objects and its outer object), every legal record
 // is accepted; what no component may do is named:
-// - call an object the operation was not given and the module does not hold (a slot or a
-//   lent object of another call, another component's outer object): no call at all;
+// - call an object the operation was not given and the module does not hold (a slot of
+//   another call, a lent object the component did not keep, another component's outer
+//   object): no call at all;
 // - leave the references of its outer object or of the responder it hands out changed:
 //   the host's references to an aggregated component are counted there;
-// - give back a reference of a service or the change channel that it does not own: one
-//   that the host holds, or that the module holds from start-up (a service) or from its
-//   registration (the channel).
+// - give back a reference of a service, the change channel or a lent object it kept that it
+//   does not own: one that the host holds, or that the module holds from start-up (a
+//   service) or from its registration (the channel).
 // The call's own lent objects and slots are born during the call: what it did with them
 // is judged by the out-parameters (LentOut, HeldOut).
 #pragma once

@@ -78,14 +78,15 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
      {"FAIL  IExDataExchanger::Clone: expected returned; result: overwritten, released 1; copy: "
       "equal: 1, last Release: 0, actual returned; result: overwritten, released 1; copy: "
       "equal: 1, last Release: 1"}},
+    // The expectations say IsEqual gives back what it takes; a component may keep what it
+    // is lent, but not beyond its end.
     {"KeepsLentObject",
      {"FAIL  IExDataExchanger::IsEqual: expected 0; lent exchanger: references held: 0, actual "
       "0; lent exchanger: references held: 1",
-      "FAIL  I3DExModule::Import: expected 0x80014001 (kErrNotImplemented); lent object: "
-      "references held: 0, actual 0x80014001 (kErrNotImplemented); lent object: references "
-      "held: 1",
-      "FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
-      "held: 0, actual returned; lent object: references held: 1"}},
+      "every reference kept on an object the host lent is given back: expected none held, "
+      "actual IMCUnknown(changed): 1 held, taken during host: IChangeListener::DataChanged; "
+      "IExDataExchanger(host): 1 held, taken during host: IExDataExchanger::IsEqual; "
+      "IMCUnknown(host): 1 held, taken during host: I3DExModule::Import"}},
     {"ReleasesLentObject",
      {"FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
       "held: 0, actual returned; lent object: references held: -1"}},

@@ -23,7 +23,7 @@ namespace {
 enum class Fault {
   kNone,
   kCloneKeepsCopy,       // Clone keeps its own reference to the copy it hands out
-  kKeepsLentObject,      // IsEqual, Import and DataChanged keep a reference to what they are lent
+  kKeepsLentObject,      // IsEqual, Import and DataChanged keep what they are lent, to the end
   kReleasesLentObject,   // DataChanged releases the object it is lent
   kLeaksInActivate,      // Deactivate forgets the block Activate takes
   kModuleArrayAtUnload,  // the last stamp leaves the stamps' shared array to the unload

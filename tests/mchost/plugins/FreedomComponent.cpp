@@ -16,6 +16,8 @@
 // - copies its owned history in Clone, answers IsEqual 0 for a ruler that differs and
 //   for any other exchanger, and answers two interfaces of its own, which it also asks of
 //   the objects the host lends it (Import, DataChanged);
+// - keeps, with a reference of its own, the last object the host lent it to import from
+//   (to its end) and the last object of a change (to Destroy);
 // - reads module-wide tables that never change, one built on first use, from any thread;
 // - answers several operations other than the module base does, of which its
 //   expectations state only some;
@@ -220,6 +222,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
     return result;
   }
   MCErr Destroy() override {
+    fLastChanged = nullptr;
     const bool registered = fChangeChannel.Get() != nullptr;
     fParams = nullptr;
     fShell = nullptr;
@@ -271,6 +274,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   // IChangeListener: a changed ruler's units are read through a scratch block.
   void DataChanged(IChangeChannel*, uint32_t, IMCUnknown* changed) override {
     if (!changed) return;
+    fLastChanged = changed;
     IRulerUnits* units = nullptr;
     if (changed->QueryInterface(IID_IRulerUnits, reinterpret_cast<void**>(&units)) == kNoErr &&
         units) {
@@ -284,6 +288,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   // I3DExModule::Import: a source that is a ruler gives its values.
   MCErr Import(IMCUnknown* source, void*) override {
     if (!source) return kErrFailed;
+    fSource = source;
     IRulerInfo* info = nullptr;
     if (source->QueryInterface(IID_IRulerInfo, reinterpret_cast<void**>(&info)) != kNoErr || !info)
       return kErrNotSupported;
@@ -322,6 +327,10 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   TMCCountedPtr<IChangeChannel> fChannel;
   // The change channel as the ruler asked for it, while active.
   TMCCountedPtr<IChangeChannel> fWatched;
+  // The last object the host lent to import from, to the ruler's end, and the last object
+  // of a change, to Destroy.
+  TMCCountedPtr<IMCUnknown> fSource;
+  TMCCountedPtr<IMCUnknown> fLastChanged;
   // The keys held down, made on the first key.
   uint8_t* fKeys = nullptr;
 };

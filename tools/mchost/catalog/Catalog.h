@@ -90,6 +90,7 @@ inline constexpr CheckEntry kChecks[] = {
     {"memory-blocks-freed", "every memory block is freed"},
     {"object-memory-freed", "all object memory is freed"},
     {"change-channel-given-back", "every change-channel reference is given back"},
+    {"lent-objects-given-back", "every reference kept on an object the host lent is given back"},
     {"no-foreign-exception", "no exception of a type the host does not know reaches it"},
     {"no-double-free", "no memory is freed twice"},
     {"no-foreign-free", "no memory is freed that the host did not give"},
@@ -157,7 +158,8 @@ inline constexpr CheckEntry kChecks[] = {
     {"operations-keep-references",
      "the interface operations leave the component's references as they were"},
     {"datachanged-returns",
-     "IChangeListener::DataChanged returns, and gives back the lent object's references"},
+     "IChangeListener::DataChanged returns, and gives back none of the host's references to "
+     "the lent object"},
     {"listener-identity", "the registered listener answers the component's identity"},
     {"refuses-{interface}", "the component refuses an interface it does not have"},
     {"interfaces-share-identity",

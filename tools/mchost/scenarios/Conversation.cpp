@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "hostsim/model/CreationModel.h"
+#include "hostsim/model/LentObjects.h"
 #include "hostsim/objects/OuterObject.h"
 #include "hostsim/objects/Responder.h"
 #include "tools/mchost/scenarios/Checks.h"

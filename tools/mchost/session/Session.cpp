@@ -4,6 +4,7 @@
 #include <map>
 
 #include "hostsim/model/CreationModel.h"
+#include "hostsim/model/LentObjects.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/Operations.h"
 #include "tools/mchost/session/ResultCodes.h"
@@ -184,6 +185,13 @@ void Session::Finish() {
                           channel == 0 ? "none held"
                                        : std::to_string(channel) + " held, " +
                                              TakenDuring(host_.Channel().Unreturned()));
+  std::string lent;
+  for (const hostsim::RecordingObject* object : hostsim::LentObjectsStillHeld())
+    lent += (lent.empty() ? "" : "; ") + object->Name() + ": " +
+            std::to_string(object->RefCount() - 1) + " held, " + TakenDuring(object->Unreturned());
+  report().CheckFollowing("lent-objects-given-back", lent.empty(),
+                          "every reference kept on an object the host lent is given back",
+                          "none held", lent.empty() ? "none held" : lent);
   // Each one that crossed was a failure where it crossed.
   if (host_.ForeignExceptions() == 0)
     report().Check("no-foreign-exception", true,
