@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "tools/mchost/child/ChildProcess.h"
 
@@ -53,6 +54,25 @@ TEST(ChildProcessTest, KillsAChildThatOutlivesItsTime) {
     EXPECT_EQ(result.end, ChildResult::End::kTimedOut) << script;
     EXPECT_EQ(result.Describe(200), "no answer within 200 ms");
   }
+}
+
+// The wait counts afresh from each line that shows progress, and from nothing else: a
+// child that gets on runs past its time, one that only chatters or stops getting on is
+// killed. (The lines come 50 ms apart against a wait of a second.)
+TEST(ChildProcessTest, EachLineOfProgressStartsTheWaitAfresh) {
+  const mchost::Progress answered = [](const std::string& line) { return line == "answered"; };
+  const char* kEvery50Ms = "i=0; while [ $i -lt 40 ]; do echo %s; sleep 0.05; i=$((i+1)); done";
+  char script[200];
+  std::snprintf(script, sizeof script, kEvery50Ms, "answered");
+  ChildResult gettingOn = RunChild("/bin/sh", {"-c", script}, 1000, answered);
+  EXPECT_EQ(gettingOn.end, ChildResult::End::kExited);
+  EXPECT_EQ(gettingOn.lines.size(), 40u);
+  std::snprintf(script, sizeof script, kEvery50Ms, "chatter");
+  EXPECT_EQ(RunChild("/bin/sh", {"-c", script}, 1000, answered).end, ChildResult::End::kTimedOut);
+  ChildResult stopped =
+      RunChild("/bin/sh", {"-c", "echo answered; echo answered; exec sleep 30"}, 1000, answered);
+  EXPECT_EQ(stopped.end, ChildResult::End::kTimedOut);
+  EXPECT_EQ(stopped.lines, (std::vector<std::string>{"answered", "answered"}));
 }
 
 TEST(ChildProcessTest, AProgramThatCannotStartIsReported) {

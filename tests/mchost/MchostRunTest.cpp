@@ -106,6 +106,22 @@ TEST(MchostRunTest, ARandomConversationPrintsAChildsRepeatedMessageOnceWithACoun
 }
 
 // Each fault makes the module take a documented path, which mchost checks.
+// The watchdog waits for each answer, not for the whole scenario: life-states activates the
+// slow modeler at least eight times, 400 ms each, longer in all than the 3 s it is given,
+// and passes, since no answer takes that long.
+TEST(MchostRunTest, AScenarioLongerThanTheWatchdogsTimeIsNoHangWhileItGetsOn) {
+  ChildResult result = mchost::RunChild(
+      MCHOST_PATH,
+      {"--timeout-ms", "3000", "--scenario", "life-states", "--trace", MC_SLOW_MODELER}, 300000);
+  EXPECT_EQ(result.code, 0) << Output(result);
+  EXPECT_GE(std::count_if(result.lines.begin(), result.lines.end(),
+                          [](const std::string& line) {
+                            return line.find("host: I3DExModule::Activate") != std::string::npos;
+                          }),
+            8)
+      << Output(result);
+}
+
 TEST(MchostRunTest, InjectedFaultsShowTheDocumentedBehaviour) {
   const struct {
     std::vector<std::string> arguments;

@@ -17,6 +17,7 @@
 #include "tools/mchost/cli/Options.h"
 #include "tools/mchost/cli/PluginPath.h"
 #include "tools/mchost/expectations/ExpectationsChanges.h"
+#include "tools/mchost/protocol/Protocol.h"
 #include "tools/mchost/reports/HtmlReport.h"
 #include "tools/mchost/reports/JunitReport.h"
 #include "tools/mchost/reports/Report.h"
@@ -189,7 +190,7 @@ int Validate(const Options& options, const std::vector<Selection>& scenarios, st
         ChildResult child = options.inProcess
                                 ? RunHere(ofClass, scenario, runSeed)
                                 : RunChild(SelfPath(), ChildArguments(ofClass, scenario, runSeed),
-                                           options.timeoutMs);
+                                           options.timeoutMs, IsEvent);
         report.Add(ScenarioReport::FromChild(name, run, runSeed, child, options.timeoutMs));
         if (progress) std::cout << report.Text(report.Scenarios().back()) << std::flush;
         // Every scenario needs the four entry points; without them there is nothing to run.

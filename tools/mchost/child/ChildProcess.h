@@ -25,10 +25,29 @@ struct ChildResult {
   std::string Describe(unsigned timeoutMs) const;
 };
 
+// Whether a line of a child's standard output shows it is getting on (a scenario's event,
+// written each time the plug-in answered what the host asked).
+using Progress = std::function<bool(const std::string& line)>;
+
 // Starts `program` with `arguments`, reads its standard output and standard error until
-// both end, and kills it when it has not ended after `timeoutMs`.
+// both end, and kills it when it has not ended after `timeoutMs`: counted from its start,
+// and afresh from each line of its standard output that `progress` accepts, where given.
+// So a long run that gets on is not taken for a hung one, whatever the machine's load.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     unsigned timeoutMs);
+                     unsigned timeoutMs, const Progress& progress = {});
+
+// What a read of a child's outputs came to: both ended, the deadline passed with nothing
+// read, or something was read (the read returns as soon as it has read something).
+enum class ChildRead { kEnd, kDeadline, kData };
+
+// The watchdog's wait on a child's output, with `readUntil` (which reads until the
+// deadline it is given): true when the output ended, false when it went `timeoutMs`
+// without ending and without a new line of `lines` that `progress` accepts. `deadline` is
+// left at the last wait's end, which also bounds the child's exit.
+bool WaitForOutputEnd(
+    const std::function<ChildRead(std::chrono::steady_clock::time_point)>& readUntil,
+    const std::vector<std::string>& lines, unsigned timeoutMs, const Progress& progress,
+    std::chrono::steady_clock::time_point& deadline);
 
 // The whole milliseconds left until `deadline`, 0 once it has passed: the watchdog's wait.
 unsigned MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
@@ -48,5 +67,7 @@ std::string SelfPath();
 bool OutputIsTerminal();
 // The name of a signal that ended a child.
 std::string SignalName(int signal);
+// The system's text for why a child could not start (an errno, or a Windows error code).
+std::string StartErrorText(int code);
 
 }  // namespace mchost

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "tools/mchost/child/ChildProcess.h"
 
@@ -17,6 +16,31 @@ unsigned MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
   return left.count() < 0 ? 0 : static_cast<unsigned>(left.count());
+}
+
+bool WaitForOutputEnd(
+    const std::function<ChildRead(std::chrono::steady_clock::time_point)>& readUntil,
+    const std::vector<std::string>& lines, unsigned timeoutMs, const Progress& progress,
+    std::chrono::steady_clock::time_point& deadline) {
+  using Clock = std::chrono::steady_clock;
+  const std::chrono::milliseconds timeout{timeoutMs};
+  deadline = Clock::now() + timeout;
+  size_t seen = lines.size();
+  while (true) {
+    switch (readUntil(deadline)) {
+      case ChildRead::kEnd:
+        return true;
+      case ChildRead::kDeadline:
+        return false;
+      case ChildRead::kData:
+        break;
+    }
+    if (!progress) continue;
+    const bool gotOn = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end(),
+                                   [&](const std::string& line) { return progress(line); });
+    seen = lines.size();
+    if (gotOn) deadline = Clock::now() + timeout;
+  }
 }
 
 void ReadStackAnswer(const std::function<bool(std::chrono::steady_clock::time_point)>& readUntil) {
@@ -41,7 +65,7 @@ std::string ChildResult::Describe(unsigned timeoutMs) const {
     case End::kTimedOut:
       return "no answer within " + std::to_string(timeoutMs) + " ms";
     case End::kNotStarted:
-      return "could not start: " + std::string(std::strerror(code));
+      return "could not start: " + StartErrorText(code);
   }
   return {};
 }

@@ -48,7 +48,8 @@ current directory first; without PLUGIN, mchost validates the plug-in built besi
   --repeat N            run every scenario N times
   --seed S              seed for --randomise (printed, so that a run can be repeated)
   --randomise           call the interface operations in a random order
-  --timeout-ms MS       a scenario that takes longer is reported as hung (10000)
+  --timeout-ms MS       the plug-in is reported as hung when a scenario gets no
+                        answer from it for longer (10000)
   --in-process          run the one scenario given with --scenario NAME in mchost's
                         own process, without a child and without the watchdog, so that
                         a debugger stops in the plug-in where it crashes or at a

@@ -167,4 +167,8 @@ std::optional<Event> Decode(const std::string& line) {
   return std::nullopt;
 }
 
+bool IsEvent(const std::string& line) {
+  return Decode(line).has_value();
+}
+
 }  // namespace mchost

@@ -58,5 +58,8 @@ struct Event {
 std::string Encode(const Event& event);
 // The event of a line, or nothing when the line is not one.
 std::optional<Event> Decode(const std::string& line);
+// Whether a line is an event: the child writes one each time the plug-in has answered
+// what the host asked, so that a run that gets on shows it.
+bool IsEvent(const std::string& line);
 
 }  // namespace mchost

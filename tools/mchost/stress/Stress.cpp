@@ -57,8 +57,9 @@ std::vector<uint8_t> Read(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// How a child names each host call as it begins.
+// How a child names each host call as it begins, and each step as it ends.
 constexpr const char* kCalling = "calling ";
+constexpr std::string_view kStep = "step ";
 
 // What a child does with the conversation it is given. Every child describes each step
 // as it ends and each host call as it begins, so that a crash or a hang names its call.
@@ -105,11 +106,14 @@ class ConversationChildren {
     const unsigned timeoutMs = options_.timeoutMs +
                                static_cast<unsigned>(hostsim::StepCount(bytes)) +
                                (replay == Replay::kShrink ? 600000u : 0u);
-    const ChildResult child = RunChild(SelfPath(), arguments, timeoutMs);
+    // Each step that ends starts the watchdog's wait afresh.
+    const ChildResult child =
+        RunChild(SelfPath(), arguments, timeoutMs,
+                 [](const std::string& line) { return line.starts_with(kStep); });
     errors_.Add(child.errors, runs_++);
     ChildConversation outcome;
     for (const std::string& line : child.lines)
-      if (line.starts_with("step ")) {
+      if (line.starts_with(kStep)) {
         outcome.steps.push_back(line);
         outcome.call.clear();
       } else if (line.starts_with(kCalling)) {
@@ -262,7 +266,7 @@ int ReplayConversation(const Options& options) {
                                                                        const std::string& what) {
     underWay = step + 1;
     // Each line as it goes, so that a crash leaves the steps before it.
-    if (options.trace) std::cout << "step " << step << ": " << what << std::endl;
+    if (options.trace) std::cout << kStep << step << ": " << what << std::endl;
   };
   std::string lastCall;
   const std::function<void(const std::string&)> calling = [&](const std::string& call) {
@@ -273,7 +277,7 @@ int ReplayConversation(const Options& options) {
   // there, in the step under way, and the child ends at once (its shrinking goes on in
   // further children).
   hostsim::OnFreedObjectCall([&](const std::string& failure) {
-    if (options.trace) std::cout << "step " << underWay << ": " << lastCall << ", not made\n";
+    if (options.trace) std::cout << kStep << underWay << ": " << lastCall << ", not made\n";
     std::cout << "failed " << underWay << " " << failure << std::endl;
     std::_Exit(kExitChecksFailed);
   });

@@ -22,8 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Read { kEnd, kDeadline, kData };
-
 // One of the child's outputs: the read end of its pipe (-1 once it ended), the lines it
 // fills, and the part of a line read so far.
 struct Output {
@@ -49,16 +47,16 @@ struct Output {
   }
 };
 
-// Reads both outputs into whole lines until both end (kEnd) or `deadline` passes: kData
-// when something was read by then, kDeadline when nothing was. Each is read as it comes,
-// so that a child that fills one pipe never waits on mchost reading the other.
-Read ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
-  bool read = false;
+// Reads both outputs into whole lines until both end (kEnd), something was read (kData) or
+// `deadline` passes (kDeadline). Each is read as it comes, so that a child that fills one
+// pipe never waits on mchost reading the other.
+ChildRead ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
   while (outputs[0].fd >= 0 || outputs[1].fd >= 0) {
     pollfd watch[2] = {{outputs[0].fd, POLLIN, 0}, {outputs[1].fd, POLLIN, 0}};
     int ready = poll(watch, 2, static_cast<int>(MillisecondsLeft(deadline)));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return read ? Read::kData : Read::kDeadline;
+    if (ready <= 0) return ChildRead::kDeadline;
+    bool read = false;
     for (int i = 0; i < 2; ++i) {
       if (watch[i].revents == 0) continue;
       char buffer[4096];
@@ -71,8 +69,9 @@ Read ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
       read = true;
       outputs[i].Take(buffer, count);
     }
+    if (read) return ChildRead::kData;
   }
-  return Read::kEnd;
+  return ChildRead::kEnd;
 }
 
 void Store(ChildResult& result, int status) {
@@ -88,7 +87,7 @@ void Store(ChildResult& result, int status) {
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     unsigned timeoutMs) {
+                     unsigned timeoutMs, const Progress& progress) {
   ChildResult result;
   int channel[2];
   int errorChannel[2];
@@ -124,13 +123,14 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     return result;
   }
 
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool hung = ReadLines(outputs, deadline) != Read::kEnd;
+  Clock::time_point deadline;
+  bool hung = !WaitForOutputEnd([&](Clock::time_point until) { return ReadLines(outputs, until); },
+                                result.lines, timeoutMs, progress, deadline);
   if (hung) {
     // A child that does not answer in time is asked for its stack, which it writes at once.
     RequestStack(static_cast<unsigned long>(pid));
     ReadStackAnswer(
-        [&](Clock::time_point until) { return ReadLines(outputs, until) == Read::kData; });
+        [&](Clock::time_point until) { return ReadLines(outputs, until) == ChildRead::kData; });
   }
   for (Output& output : outputs)
     if (output.fd >= 0) output.Close();
@@ -166,6 +166,10 @@ bool OutputIsTerminal() {
 
 std::string SignalName(int signal) {
   return strsignal(signal);
+}
+
+std::string StartErrorText(int code) {
+  return std::strerror(code);
 }
 
 }  // namespace mchost

@@ -1,17 +1,22 @@
 // The Windows form of the child-process runner, on CreateProcess and an anonymous pipe.
+#include "tools/mchost/child/ChildProcess.h"
+
 #include <io.h>
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
 
-#include "tools/mchost/child/ChildProcess.h"
 #include "tools/mchost/stacks/StackCapture.h"
 
 namespace mchost {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How often, and how far apart, a child's start is tried.
+constexpr int kStartAttempts = 5;
+constexpr DWORD kStartPauseMs = 200;
 
 // One argument of a command line, quoted so that the C runtime's parser gives it back.
 std::string Quote(const std::string& argument) {
@@ -56,15 +61,13 @@ struct Output {
   }
 };
 
-enum class Read { kEnd, kDeadline, kData };
-
-// Reads both outputs into whole lines until both end (kEnd) or `deadline` passes: kData
-// when something was read by then, kDeadline when nothing was. An anonymous pipe has no
-// waiting with a timeout: each is looked at until it breaks, so that a child that fills
-// one never waits on mchost reading the other.
-Read ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
-  bool read = false;
+// Reads both outputs into whole lines until both end (kEnd), something was read (kData) or
+// `deadline` passes (kDeadline). An anonymous pipe has no waiting with a timeout: each is
+// looked at until it breaks, so that a child that fills one never waits on mchost reading
+// the other.
+ChildRead ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
   while (MillisecondsLeft(deadline) > 0) {
+    bool read = false;
     bool open = false, waiting = true;
     for (Output& output : outputs) {
       if (!output.pipe) continue;
@@ -85,16 +88,17 @@ Read ReadLines(Output (&outputs)[2], Clock::time_point deadline) {
       read = true;
       waiting = false;
     }
-    if (!open) return Read::kEnd;
+    if (read) return ChildRead::kData;
+    if (!open) return ChildRead::kEnd;
     if (waiting) Sleep(1);
   }
-  return read ? Read::kData : Read::kDeadline;
+  return ChildRead::kDeadline;
 }
 
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     unsigned timeoutMs) {
+                     unsigned timeoutMs, const Progress& progress) {
   ChildResult result;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr;
@@ -122,9 +126,16 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   std::string commandLine = Quote(program);
   for (const std::string& argument : arguments) commandLine += " " + Quote(argument);
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                nullptr, nullptr, &startup, &process);
-  const DWORD startError = GetLastError();
+  // On a loaded machine a process may fail to start for want of something the system frees
+  // soon after (seen under Wine): it is tried a few times before the start counts as failed.
+  BOOL started = FALSE;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+    if (attempt > 0) Sleep(kStartPauseMs);
+    started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                             nullptr, nullptr, &startup, &process);
+    startError = GetLastError();
+  }
   CloseHandle(writeEnd);
   CloseHandle(errorWriteEnd);
   Output outputs[2] = {{readEnd, result.lines}, {errorReadEnd, result.errors}};
@@ -135,13 +146,14 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   }
   CloseHandle(process.hThread);
 
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool hung = ReadLines(outputs, deadline) != Read::kEnd;
+  Clock::time_point deadline;
+  bool hung = !WaitForOutputEnd([&](Clock::time_point until) { return ReadLines(outputs, until); },
+                                result.lines, timeoutMs, progress, deadline);
   if (hung) {
     // A child that does not answer in time is asked for its stack, which it writes at once.
     RequestStack(process.dwProcessId);
     ReadStackAnswer(
-        [&](Clock::time_point until) { return ReadLines(outputs, until) == Read::kData; });
+        [&](Clock::time_point until) { return ReadLines(outputs, until) == ChildRead::kData; });
   }
   for (Output& output : outputs)
     if (output.pipe) output.Close();
@@ -180,6 +192,17 @@ bool OutputIsTerminal() {
 
 std::string SignalName(int signal) {
   return "signal " + std::to_string(signal);
+}
+
+std::string StartErrorText(int code) {
+  char text[256] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
+                        text[length - 1] == '.' || text[length - 1] == ' '))
+    --length;
+  return (length > 0 ? std::string(text, length) : std::string("error")) + " (" +
+         std::to_string(code) + ")";
 }
 
 }  // namespace mchost
