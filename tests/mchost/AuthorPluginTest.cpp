@@ -134,6 +134,11 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
      {"FAIL  host memory is taken and given back only on the threads the host calls on: "
       "expected none, actual host memory on a thread the host never called on: AllocateBlock "
       "64 -> "}},
+    // Ended while active, the stamp keeps the block it took in Activate.
+    {"EndLeavesScratch",
+     {"FAIL  every memory block is freed: expected none held, actual 1 allocations of 64 bytes "
+      "still held: 64 bytes from host: I3DExModule::Activate(the component ended active)"},
+     "life-states"},
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer stops the plug-in at the write into the freed block.
     {"KeyAfterDeactivate", {" during host: IMFExResponder::SelfKeyDown"}, "life-states", 3},

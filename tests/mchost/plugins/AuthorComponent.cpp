@@ -39,6 +39,7 @@ enum class Fault {
   kMemoryOnOwnThread,    // Activate takes host memory on a thread the stamp starts
   kKeyAfterDeactivate,   // Deactivate frees the key map but keeps its address, which keys use
   kForgetsOutline,       // the class table leaves the outline stamp out
+  kEndLeavesScratch,     // the stamp's end leaves the scratch block to Deactivate
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -108,7 +109,8 @@ class TStamp : public TBasicModule, public IStampInfo {
     if (gStamps++ == 0) gSharedMarks.SetElemSpace(16);
   }
   ~TStamp() {
-    MCfree(fScratch);
+    // A host may end the stamp while it is active, without a Deactivate first.
+    if (kFault != Fault::kEndLeavesScratch) MCfree(fScratch);
     MCfree(fKeys);
     if (--gStamps == 0 && kFault != Fault::kModuleArrayAtUnload) gSharedMarks.ArrayFree();
   }

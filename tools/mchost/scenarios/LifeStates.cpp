@@ -5,8 +5,10 @@
 // to the contract alone, since what a component answers may depend on its state: an
 // answer (a TMCException only where the expectations say it throws), the out-parameters
 // the contract fixes, and no memory written outside its block or after it was freed (the
-// debug heap is checked after each operation, so the finding names it). Leaks are the
-// accounts' at the end, each named by the host call that took the memory.
+// debug heap is checked after each operation, so the finding names it). A second fresh
+// component in each state is ended there, destroyed and released without leaving it. Leaks
+// and blocks freed twice are the accounts' at the end, each named by the host call that
+// took the memory.
 #include <string_view>
 
 #include "tools/mchost/session/Component.h"
@@ -93,19 +95,55 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
+// A fresh component, brought to `state` as a host brings it: null `object` when none was
+// made.
+struct Brought {
+  void* object = nullptr;
+  Faces faces;
+  void* listener = nullptr;  // registered by Initialize, null when none was
+};
+
+Brought Bring(Session& session, void* factory, const LifeState& state, const std::string& name) {
+  Brought brought;
+  brought.object = session.Create(factory, nullptr, name);
+  if (!brought.object) return brought;
+  brought.faces = QueryFaces(session, brought.object, name);
+  if (void* module = brought.faces.module) {
+    if (state.initialized) brought.listener = Initialize(session, module, name);
+    for (const Transition& transition : state.after) Move(session, module, transition, name);
+    if (state.destroyed) Destroy(session, module, brought.listener, name);
+  }
+  return brought;
+}
+
+// The host's references of `brought` given back, the last Release checked.
+void ReleaseBrought(Session& session, Brought& brought, const std::string& name) {
+  ReleaseFaces(session, brought.faces, name);
+  session.CheckCount({"last-release-{of}", name}, "the last Release of " + name, 0,
+                     session.Release(brought.object, "Release(" + name + ")"));
+}
+
+// A fresh component in `state` ended there, as a host ends a component whatever state it
+// is in (a document closed while the tool is active): destroyed where it was initialised
+// and not yet destroyed, and released, without a move out of the state first. What its
+// end frees twice or leaves is the accounts' to name.
+void EndInState(Session& session, void* factory, const LifeState& state) {
+  const std::string name = std::string("the component ended ") + state.name;
+  Brought brought = Bring(session, factory, state, name);
+  if (!brought.object) return;
+  if (brought.faces.module && state.initialized && !state.destroyed)
+    Destroy(session, brought.faces.module, brought.listener, name);
+  ReleaseBrought(session, brought, name);
+}
+
 // Every operation on a fresh component in `state`, then its end.
 void InState(Session& session, void* factory, const LifeState& state) {
   session.report().Group(state.group);
   const std::string name = std::string("the component ") + state.name;
-  void* object = session.Create(factory, nullptr, name);
-  if (!object) return;
-  Faces faces = QueryFaces(session, object, name);
-  void* listener = nullptr;
-  if (faces.module) {
-    if (state.initialized) listener = Initialize(session, faces.module, name);
-    for (const Transition& transition : state.after) Move(session, faces.module, transition, name);
-    if (state.destroyed) Destroy(session, faces.module, listener, name);
-  }
+  Brought brought = Bring(session, factory, state, name);
+  if (!brought.object) return;
+  Faces& faces = brought.faces;
+  void*& listener = brought.listener;
 
   // The operations that leave the state alone first, then those that move it, each once.
   std::vector<const Operation*> operations;
@@ -143,9 +181,8 @@ void InState(Session& session, void* factory, const LifeState& state) {
   } else if (faces.module && listener) {
     Destroy(session, faces.module, listener, name);
   }
-  ReleaseFaces(session, faces, name);
-  session.CheckCount({"last-release-{of}", name}, "the last Release of " + name, 0,
-                     session.Release(object, "Release(" + name + ")"));
+  ReleaseBrought(session, brought, name);
+  EndInState(session, factory, state);
 }
 
 }  // namespace
