@@ -139,6 +139,14 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
      {"FAIL  every memory block is freed: expected none held, actual 1 allocations of 64 bytes "
       "still held: 64 bytes from host: I3DExModule::Activate(the component ended active)"},
      "life-states"},
+    // The value's one byte ends where the host's page does: the read past it stops the
+    // plug-in there.
+    {"ReadsPastValue",
+     {"FAIL  the plug-in runs the scenario without crashing: expected the scenario's end, "
+      "actual ",
+      " during host: IExDataExchanger::SetParameter(4)"},
+     "conversation",
+     mchost::kExitCrashed},
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer stops the plug-in at the write into the freed block.
     {"KeyAfterDeactivate", {" during host: IMFExResponder::SelfKeyDown"}, "life-states", 3},

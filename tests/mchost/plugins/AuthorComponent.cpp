@@ -40,6 +40,7 @@ enum class Fault {
   kKeyAfterDeactivate,   // Deactivate frees the key map but keeps its address, which keys use
   kForgetsOutline,       // the class table leaves the outline stamp out
   kEndLeavesScratch,     // the stamp's end leaves the scratch block to Deactivate
+  kReadsPastValue,       // SetParameter reads the mirror flag's one byte as a 16-bit flag
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -187,7 +188,9 @@ class TStamp : public TBasicModule, public IStampInfo {
         std::memcpy(&staged.fAngle, data, sizeof staged.fAngle);
         break;
       case kStampMirrored:
-        std::memcpy(&staged.fMirrored, data, sizeof staged.fMirrored);
+        // As a 16-bit flag, it takes the byte after the value into the padding.
+        std::memcpy(&staged.fMirrored, data,
+                    kFault == Fault::kReadsPastValue ? sizeof(uint16_t) : sizeof staged.fMirrored);
         break;
       default:
         return kErrNotImplemented;

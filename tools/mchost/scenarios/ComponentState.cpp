@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hostsim/model/ComponentOperations.h"
+#include "hostsim/objects/GuardedBytes.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/ResultCodes.h"
 
@@ -27,12 +28,12 @@ std::string KeyText(uint32_t key) {
 }
 
 Answer<int32_t> Set(Session& session, void* exchanger, uint32_t key, const Bytes& value) {
-  // Exactly the parameter's bytes, on the heap, so that a read past them is a sanitizer's
-  // finding.
-  Bytes data = value;
+  // Exactly the parameter's bytes, before a page nothing may touch: a read past them
+  // stops the component in this SetParameter.
+  hostsim::GuardedBytes data(value);
   return session.host().Harness().CallSlot<int32_t>(
       "IExDataExchanger::SetParameter(" + std::to_string(key) + ")", exchanger, kSetParameter, key,
-      static_cast<void*>(data.data()));
+      data.Data());
 }
 
 // GetParameter(key) into the parameter's bytes between guard zones, the bytes filled first
