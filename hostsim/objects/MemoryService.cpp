@@ -50,6 +50,22 @@ bool Filled(const uint8_t* bytes, size_t size, uint8_t fill) {
   return true;
 }
 
+// Byte `index` of the guard zone at `zone`: a pattern of that address's own, so that the
+// guard bytes of one block copied into another's (a copy of one byte too many between
+// two blocks of a size) show as damage.
+uint8_t GuardByte(const uint8_t* zone, size_t index) {
+  const uint64_t mixed = (reinterpret_cast<uintptr_t>(zone) + index) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint8_t>(mixed >> 56);
+}
+void FillGuard(uint8_t* zone) {
+  for (size_t i = 0; i < MemoryService::kGuardSize; ++i) zone[i] = GuardByte(zone, i);
+}
+bool GuardWhole(const uint8_t* zone) {
+  for (size_t i = 0; i < MemoryService::kGuardSize; ++i)
+    if (zone[i] != GuardByte(zone, i)) return false;
+  return true;
+}
+
 // The entry of `blocks` (keyed by address, each of `SizeOf(entry)` bytes) whose bytes
 // hold `address`, or their end; a block of no bytes holds its own address.
 template <class Blocks, class SizeOf>
@@ -97,8 +113,8 @@ std::string MemoryService::GuardDamage(void* memory, uint32_t size) {
   uint8_t* after = static_cast<uint8_t*>(memory) + size;
   HOSTSIM_UNPOISON(before, kGuardSize);
   HOSTSIM_UNPOISON(after, kGuardSize);
-  const bool beforeWhole = Filled(before, kGuardSize, kGuardFill);
-  const bool afterWhole = Filled(after, kGuardSize, kGuardFill);
+  const bool beforeWhole = GuardWhole(before);
+  const bool afterWhole = GuardWhole(after);
   HOSTSIM_POISON(before, kGuardSize);
   HOSTSIM_POISON(after, kGuardSize);
   if (beforeWhole && afterWhole) return {};
@@ -123,9 +139,9 @@ void* MemoryService::Allocate(Kind kind, uint32_t size) {
   auto* base = static_cast<uint8_t*>(std::malloc(size + 2 * kGuardSize));
   if (!base) return nullptr;
   uint8_t* memory = base + kGuardSize;
-  std::memset(base, kGuardFill, kGuardSize);
+  FillGuard(base);
   std::memset(memory, kFreshFill, size);
-  std::memset(memory + size, kGuardFill, kGuardSize);
+  FillGuard(memory + size);
   HOSTSIM_POISON(base, kGuardSize);
   HOSTSIM_POISON(memory + size, kGuardSize);
   // The allocating call is recorded right after this, as the log's next call.
@@ -181,8 +197,8 @@ std::vector<std::string> MemoryService::CheckHeap() {
       // Made whole again, so that the same damage is reported once.
       HOSTSIM_UNPOISON(Base(memory), kGuardSize);
       HOSTSIM_UNPOISON(static_cast<uint8_t*>(memory) + allocation.size, kGuardSize);
-      std::memset(Base(memory), kGuardFill, kGuardSize);
-      std::memset(static_cast<uint8_t*>(memory) + allocation.size, kGuardFill, kGuardSize);
+      FillGuard(Base(memory));
+      FillGuard(static_cast<uint8_t*>(memory) + allocation.size);
       HOSTSIM_POISON(Base(memory), kGuardSize);
       HOSTSIM_POISON(static_cast<uint8_t*>(memory) + allocation.size, kGuardSize);
     }

@@ -3,7 +3,9 @@
 // N-th allocation fail, and reports leaks, double frees and frees of unknown pointers.
 //
 // It is a debug heap, as a page heap is for C code: each allocation lies between two
-// guard zones, checked at its free and at CheckHeap; new memory is filled with a
+// guard zones, each filled with a pattern of its own address (so that guard bytes copied
+// from one block into another show), checked at its free and at CheckHeap; new memory is
+// filled with a
 // pattern, so that a read of memory never written shows; freed memory is poisoned
 // (filled with another pattern and, under AddressSanitizer, made inaccessible) and held
 // back, so that a use after free fails where it happens and a write after free is seen
@@ -31,10 +33,10 @@ class MemoryService : public RecordingObject {
     std::string allocated;  // the host call during which it was made
   };
 
-  // The bytes of the debug heap: new memory, freed memory, the guard zones.
+  // The bytes of the debug heap: new memory, freed memory. Each guard zone holds a
+  // pattern of its own address.
   static constexpr uint8_t kFreshFill = 0xCD;
   static constexpr uint8_t kFreedFill = 0xDD;
-  static constexpr uint8_t kGuardFill = 0xFD;
   // The size of each guard zone; a multiple of the alignment malloc gives.
   static constexpr size_t kGuardSize = 16;
 

@@ -22,25 +22,26 @@ namespace {
 
 enum class Fault {
   kNone,
-  kCloneKeepsCopy,       // Clone keeps its own reference to the copy it hands out
-  kKeepsLentObject,      // IsEqual, Import and DataChanged keep what they are lent, to the end
-  kReleasesLentObject,   // DataChanged releases the object it is lent
-  kLeaksInActivate,      // Deactivate forgets the block Activate takes
-  kModuleArrayAtUnload,  // the last stamp leaves the stamps' shared array to the unload
-  kParamBytes,           // GetParameter writes the size as a double, and not the count at all
-  kBufferTooSmall,       // GetParamsBufferSize leaves the mirror flag out
-  kBufferTooLarge,       // GetParamsBufferSize gives the size of the whole object
-  kBufferMissing,        // GetExtensionDataBuffer is the module base's, null
-  kDehydrateByteOrder,   // Hydrate takes the stored bytes back without turning them round
-  kActivateResets,       // Activate sets the parameters back to their defaults
-  kCloneForgetsData,     // Clone makes a copy with the default parameters
-  kCloneGivesItself,     // Clone hands out the original with one more reference
-  kSharedScratch,        // SetParameter stages the new values in a scratch that all stamps share
-  kMemoryOnOwnThread,    // Activate takes host memory on a thread the stamp starts
-  kKeyAfterDeactivate,   // Deactivate frees the key map but keeps its address, which keys use
-  kForgetsOutline,       // the class table leaves the outline stamp out
-  kEndLeavesScratch,     // the stamp's end leaves the scratch block to Deactivate
-  kReadsPastValue,       // SetParameter reads the mirror flag's one byte as a 16-bit flag
+  kCloneKeepsCopy,         // Clone keeps its own reference to the copy it hands out
+  kKeepsLentObject,        // IsEqual, Import and DataChanged keep what they are lent, to the end
+  kReleasesLentObject,     // DataChanged releases the object it is lent
+  kLeaksInActivate,        // Deactivate forgets the block Activate takes
+  kModuleArrayAtUnload,    // the last stamp leaves the stamps' shared array to the unload
+  kParamBytes,             // GetParameter writes the size as a double, and not the count at all
+  kBufferTooSmall,         // GetParamsBufferSize leaves the mirror flag out
+  kBufferTooLarge,         // GetParamsBufferSize gives the size of the whole object
+  kBufferMissing,          // GetExtensionDataBuffer is the module base's, null
+  kDehydrateByteOrder,     // Hydrate takes the stored bytes back without turning them round
+  kActivateResets,         // Activate sets the parameters back to their defaults
+  kCloneForgetsData,       // Clone makes a copy with the default parameters
+  kCloneGivesItself,       // Clone hands out the original with one more reference
+  kSharedScratch,          // SetParameter stages the new values in a scratch that all stamps share
+  kMemoryOnOwnThread,      // Activate takes host memory on a thread the stamp starts
+  kKeyAfterDeactivate,     // Deactivate frees the key map but keeps its address, which keys use
+  kForgetsOutline,         // the class table leaves the outline stamp out
+  kEndLeavesScratch,       // the stamp's end leaves the scratch block to Deactivate
+  kReadsPastValue,         // SetParameter reads the mirror flag's one byte as a 16-bit flag
+  kCloneMarksByteTooMany,  // Clone copies the marks' block with one byte too many
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -135,6 +136,8 @@ class TStamp : public TBasicModule, public IStampInfo {
     TStamp* copy = new TStamp;
     if (!copy) return;  // no memory from the host: no copy
     if (kFault != Fault::kCloneForgetsData) copy->fData = fData;
+    if (kFault == Fault::kCloneMarksByteTooMany && copy->fMarks.fData && fMarks.fData)
+      std::memcpy(copy->fMarks.fData, fMarks.fData, fMarks.fElemSpace * sizeof(uint32_t) + 1);
     slot = copy;
     if (kFault != Fault::kCloneKeepsCopy) copy->Release();
   }
