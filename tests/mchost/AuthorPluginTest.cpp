@@ -147,16 +147,21 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
       " during host: IExDataExchanger::SetParameter(4)"},
      "conversation",
      mchost::kExitCrashed},
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer stops the plug-in at its read of the original's guard zone.
+    {"CloneMarksByteTooMany",
+     {" during host: IExDataExchanger::Clone(with parameters set)"},
+     "conversation",
+     mchost::kExitCrashed},
+    // AddressSanitizer stops the plug-in at the write into the freed block.
+    {"KeyAfterDeactivate", {" during host: IMFExResponder::SelfKeyDown"}, "life-states", 3},
+#else
     // The byte past the original's block is its guard byte: copied into the copy's guard
     // zone, it differs from that zone's own.
     {"CloneMarksByteTooMany",
      {"FAIL  no memory is written outside its block: expected none, actual guard zone of block "
       "of 32 bytes allocated during host: IExDataExchanger::Clone(with parameters set) written "
       "past its end, found at its free during host: Release(the copy)"}},
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer stops the plug-in at the write into the freed block.
-    {"KeyAfterDeactivate", {" during host: IMFExResponder::SelfKeyDown"}, "life-states", 3},
-#else
     {"KeyAfterDeactivate",
      {"FAIL  no operation after Deactivate writes memory outside its block or after it was "
       "freed: expected none, actual IMFExResponder::SelfKeyDown: use after free: block of 32 "
