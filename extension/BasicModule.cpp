@@ -4,7 +4,14 @@
 #include "binding/HostServices.h"
 
 TBasicModule::~TBasicModule() {
-  if (fChangeChannel) fChangeChannel->RemoveListener(this);
+  if (!fChangeChannel) return;
+  // Nothing leaves a destructor: an exception the host's channel throws from its
+  // RemoveListener ends here, as one from its Release does in the counted pointer's end,
+  // and the registration is gone from this side with the object.
+  try {
+    fChangeChannel->RemoveListener(this);
+  } catch (...) {
+  }
 }
 
 uint32_t TBasicModule::Release() {
@@ -54,5 +61,9 @@ MCErr TBasicModule::GetIndirectToolAction(IShMouseAction** action, int&, IMFResp
 void TBasicModule::BecameFirstResponder(MCBoolean isFirst) {
   TMCCountedPtr<IMFResponder> responder;
   QueryInterface(IID_IMFResponder, reinterpret_cast<void**>(responder.OutParameter()));
-  if (responder) responder->NotifyFirstResponder(isFirst);
+  if (!responder) return;
+  responder->NotifyFirstResponder(isFirst);
+  // Given back here, not by the counted pointer's end, so that an exception the host's
+  // Release throws passes back to the host.
+  responder = nullptr;
 }

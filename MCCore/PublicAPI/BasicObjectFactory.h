@@ -30,7 +30,9 @@ class TBasicObjectFactory final : public TBasicUnknown, public IMCClassFactory {
   // Makes an object of fClassID, wires it to `outer` and asks it for `iid`; the creation
   // reference is dropped again, so the object lives on only if *result received it.
   // A class the plug-in does not make, or no memory: kErrCannotCreate with *result
-  // untouched. A null result address: kErrNoInterface, and nothing is created.
+  // untouched. A null result address: kErrNoInterface, and nothing is created. An
+  // exception from the look-up (an outer object's QueryInterface or AddRef) passes on
+  // with the new object freed.
   MCErr CreateInstance(IMCUnknown* outer, const MCGUID& iid, void** result) override;
   MCErr LockServer(MCBoolean lock) override;
 

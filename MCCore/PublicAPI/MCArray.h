@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
 #include "MCCore/PublicAPI/MCMemory.h"
 #include "MCCore/PublicAPI/MCObject.h"
 #include "abi/MCTypes.h"
@@ -212,13 +213,15 @@ class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArray
   ~TMCCountedPtrArray() { this->FreeForGood(); }
 
   // Stores `element` at `index`: the held object is released first, then the new one
-  // retained. The pointer already held changes no count. An index at or beyond the space
-  // answers false and touches nothing.
+  // retained. The slot is empty between the two, so that it never holds a pointer
+  // without its reference, also when the Release or the AddRef throws (the exception
+  // passes on with the slot null). The pointer already held changes no count. An index
+  // at or beyond the space answers false and touches nothing.
   MCBoolean SetElem(uint32_t index, T* element) {
     if (index >= this->fElemSpace) return false;
     T*& slot = this->fData[index];
     if (slot == element) return true;
-    if (slot) slot->Release();
+    mc_internal::EmptyOutParameter(&slot);
     if (element) element->AddRef();
     slot = element;
     return true;

@@ -64,7 +64,15 @@ class TMCCountedPtr {
   TMCCountedPtr() = default;
   TMCCountedPtr(const TMCCountedPtr&) = delete;
   TMCCountedPtr& operator=(const TMCCountedPtr&) = delete;
-  ~TMCCountedPtr() { Assign(&fPointer, nullptr); }
+  // Gives the held reference back. Nothing leaves a destructor: an exception from the
+  // object's Release (a host object may fail it) ends here, the pointer already null.
+  // Code that must let such an exception pass on assigns null itself first.
+  ~TMCCountedPtr() {
+    try {
+      Assign(&fPointer, nullptr);
+    } catch (...) {
+    }
+  }
 
   // Stores `value` in `slot`, taking the new reference before it gives back the old
   // one, so that assigning an object reachable only through the old one is safe.
@@ -176,10 +184,11 @@ static_assert(sizeof(TMCSmartPtr<IMCUnknown>) == sizeof(void*));
 template <class T>
 inline MCErr MCAnswerInterface(void** result, T* object) {
   if (!result) return kErrNoInterface;
-  // The helper empties the slot, so the answer is stored and then counted: there is no
-  // old reference left to give back.
+  // The helper empties the slot, so there is no old reference left to give back. The
+  // answer is counted before it is stored: an AddRef that throws (an aggregated object's
+  // outer object may) leaves the slot empty, never holding a pointer without its reference.
   TMCCountedGetHelper<T>{result};
-  *result = object;
   object->AddRef();
+  *result = object;
   return kNoErr;
 }

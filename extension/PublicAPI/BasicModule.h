@@ -53,7 +53,9 @@ class TBasicModule : public TBasicDataExchanger,
  public:
   TBasicModule() = default;
   // A module still registered is unregistered before its channel reference goes, so
-  // the host's channel never keeps a listener that no longer exists.
+  // the host's channel never keeps a listener that no longer exists. An exception from
+  // the channel's RemoveListener or Release is not let out of the destructor: the module
+  // is gone either way.
   ~TBasicModule();
 
   // Answers IID_IMFExResponder and IID_I3DExModule, then as TBasicDataExchanger.

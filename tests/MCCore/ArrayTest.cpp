@@ -12,6 +12,7 @@
 #include "HostMemoryFixture.h"
 #include "MCCore/PublicAPI/MCArray.h"
 #include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/HostException.h"
 
 namespace {
 
@@ -27,20 +28,29 @@ struct TSixteenBytes {
 };
 class TOpaque;
 
-// A counted element that writes its AddRef and Release calls into a log.
+// A counted element that writes its AddRef and Release calls into a log; a host object,
+// it may fail either by the host's exception (fThrowing names the operation), before it
+// counts.
 class TCountedElem {
  public:
   uint32_t AddRef() {
-    if (fLog) fLog->push_back(fName + ".AddRef");
+    Called("AddRef");
     return static_cast<uint32_t>(++fCount);
   }
   uint32_t Release() {
-    if (fLog) fLog->push_back(fName + ".Release");
+    Called("Release");
     return static_cast<uint32_t>(--fCount);
   }
   std::string fName;
   Events* fLog = nullptr;
   int fCount = 0;  // references that arrays hold
+  std::string fThrowing;
+
+ private:
+  void Called(const std::string& operation) {
+    if (fLog) fLog->push_back(fName + "." + operation);
+    if (fThrowing == operation) throw hostsim::HostException(fName + "." + operation);
+  }
 };
 
 template <class TElem>
@@ -434,6 +444,39 @@ TEST_F(CountedArrayTest, SetElemReleasesTheOldBeforeRetainingTheNew) {
   EXPECT_TRUE(array.SetElem(0, nullptr));
   EXPECT_EQ(array.fData[0], nullptr);
   EXPECT_EQ(log, (Events{"a.AddRef", "a.Release", "b.AddRef", "b.Release"}));
+}
+
+// A slot never holds a pointer without its reference: when the new element's AddRef or
+// the old one's Release throws, the exception passes on and the slot is left empty, so
+// that neither a later store nor the array's end releases what it does not hold.
+TEST_F(CountedArrayTest, SetElemWhoseHostObjectThrowsLeavesTheSlotEmpty) {
+  struct ThrowCase {
+    const char* name;
+    int thrower;  // elements[0] is held, elements[1] stored over it
+    const char* operation;
+    int heldCountAfter;
+  };
+  const ThrowCase cases[] = {
+      {"the new element's AddRef", 1, "AddRef", 0},
+      {"the old element's Release", 0, "Release", 1},
+  };
+  for (const ThrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      TMCCountedPtrArray<TCountedElem> array;
+      ASSERT_TRUE(array.SetElemCount(1));
+      array.SetElem(0, &elements[0]);
+      elements[c.thrower].fThrowing = c.operation;
+      EXPECT_THROW(array.SetElem(0, &elements[1]), hostsim::HostException);
+      elements[c.thrower].fThrowing.clear();
+      EXPECT_EQ(array.fData[0], nullptr);
+      EXPECT_EQ(elements[0].fCount, c.heldCountAfter);
+      EXPECT_EQ(elements[1].fCount, 0);
+    }
+    EXPECT_EQ(elements[0].fCount, c.heldCountAfter) << "the array's end released nothing more";
+    // A Release that threw gave nothing back: the host's count is its own.
+    elements[0].fCount = 0;
+  }
 }
 
 TEST_F(CountedArrayTest, SetElemBeyondTheSpaceIsRefused) {

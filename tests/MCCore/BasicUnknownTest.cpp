@@ -10,6 +10,7 @@
 #include "MCCore/PublicAPI/BasicUnknown.h"
 #include "abi/Identifiers.h"
 #include "hostsim/objects/CallLog.h"
+#include "hostsim/objects/HostException.h"
 #include "hostsim/objects/RecordingObject.h"
 
 namespace {
@@ -157,6 +158,26 @@ TEST_F(BasicUnknownTest, UnknownIdentifierAggregatedGoesToTheOuterObject) {
   EXPECT_EQ(held.RefCount(), 1) << "the slot is the outer object's to empty";
   EXPECT_EQ(Calls(), (std::vector<std::string>{"outer.QueryInterface", "outer.QueryInterface"}));
   EXPECT_EQ(CallLog::Get().Calls()[0].detail, "01234567-89AB-CDEF-0123-456789ABCDEF");
+
+  object->fOuterUnknown = nullptr;
+  object->Release();
+}
+
+// Aggregated, the identity's answer is counted on the outer object; when that AddRef
+// fails by the host's exception, the exception passes on and the slot holds nothing, so
+// no later Release gives back a reference that was never taken.
+TEST_F(BasicUnknownTest, AnswerWhoseOuterAddRefThrowsLeavesTheSlotEmpty) {
+  Outer outer;
+  TTestUnknown* object = Make();
+  object->SetOuterUnknown(outer.AsUnknown());
+  Held held;
+  void* result = held.AsResult();
+  outer.ThrowFrom("AddRef");
+  EXPECT_THROW(object->QueryInterface(IID_IMCUnknown, &result), hostsim::HostException);
+  outer.ThrowFrom("AddRef", false);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(held.RefCount(), 0) << "the slot's reference went, as with any answer";
+  EXPECT_EQ(outer.RefCount(), 1);
 
   object->fOuterUnknown = nullptr;
   object->Release();

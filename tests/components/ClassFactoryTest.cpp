@@ -126,6 +126,37 @@ TEST_F(ClassFactoryTest, CreateInstanceWithAnInterfaceTheModelerLacksDestroysIt)
   Release(factory);
 }
 
+// The outer object failing the new object's look-up by the host's exception, in its
+// QueryInterface or in the AddRef of an interface the object answers itself: the
+// exception passes back, the object the host never received is freed, and no reference
+// is left taken on the outer object.
+TEST_F(ClassFactoryTest, CreateInstanceWhoseOuterObjectThrowsFreesTheObject) {
+  struct ThrowCase {
+    const char* operation;
+    const Guid* iid;
+  };
+  const ThrowCase cases[] = {
+      {"AddRef", &kIID_IMCUnknown},
+      {"AddRef", &kIID_I3DExModule},
+      {"QueryInterface", &kIID_IChangeListener},
+  };
+  void* factory = nullptr;
+  ASSERT_EQ(GetClassObject(kCLSID_Modeler, kIID_IMCClassFactory, &factory), kNoErr);
+  for (const ThrowCase& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " for " + hostsim::ToText(*c.iid));
+    void* object = nullptr;
+    outer.ThrowFrom(c.operation);
+    const std::optional<hostsim::CaughtException> e = hostsim::CatchException(
+        [&] { CallSlot<int32_t>(factory, kCreateInstance, outer.Raw(), c.iid, &object); });
+    outer.ThrowFrom(c.operation, false);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, hostsim::CaughtException::Kind::kHost) << hostsim::DescribeException(*e);
+    EXPECT_EQ(LiveSinceStartUp(), 1u) << "only the factory";
+    EXPECT_EQ(outer.RefCount(), 1);
+  }
+  EXPECT_EQ(Release(factory), 0u);
+}
+
 TEST_F(ClassFactoryTest, NewModelerHoldsOneReference) {
   void* object = CreateModeler(kIID_IMCUnknown);
   EXPECT_EQ(AddRef(object), 2u);

@@ -384,6 +384,33 @@ TEST_F(ModelerTest, ReleasedWhileRegisteredUnregistersFirst) {
   EXPECT_EQ(channel.RefCount(), 1);
 }
 
+// The host's channel failing by its exception while a registered modeler's last reference
+// goes: the destruction runs to its end (nothing leaves a destructor, so the process
+// lives), the modeler's memory goes back, and the channel's reference is given back
+// unless it was the channel's own Release that failed.
+TEST_F(ModelerTest, ReleasedWhileRegisteredWithAThrowingChannelEndsCleanly) {
+  struct ThrowCase {
+    const char* operation;
+    int32_t channelCountAfter;
+  };
+  for (const ThrowCase& c : {ThrowCase{"RemoveListener", 1}, ThrowCase{"Release", 2}}) {
+    SCOPED_TRACE(c.operation);
+    void* module = CreateModeler(kIID_I3DExModule);
+    ASSERT_EQ(CallSlot<int32_t>(module, kInitialize, kNoOuter), kNoErr);
+    const size_t live = LiveSinceStartUp();
+    channel.ThrowFrom(c.operation);
+    const std::optional<hostsim::CaughtException> e =
+        hostsim::CatchException([&] { EXPECT_EQ(Release(module), 0u); });
+    channel.ThrowFrom(c.operation, false);
+    EXPECT_FALSE(e) << hostsim::DescribeException(*e);
+    EXPECT_EQ(LiveSinceStartUp(), live - 1) << "the modeler's memory went back";
+    EXPECT_EQ(CanUnloadNow(), 0);
+    EXPECT_EQ(channel.RefCount(), c.channelCountAfter);
+    // The host's failed Release kept its reference; the host's own business.
+    while (channel.RefCount() > 1) hostsim::CallSlot<uint32_t>(channel.Raw(), kRelease);
+  }
+}
+
 TEST_F(ModelerTest, InitializeWithoutAChannelThrowsAndRegistersNothing) {
   void* module = CreateModeler(kIID_I3DExModule);
   RefuseChangeChannel();
@@ -455,6 +482,32 @@ TEST_F(ModelerTest, FirstResponderTellsTheOuterObjectsResponder) {
   CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1});
   EXPECT_EQ(responder.Notifications().size(), 2u) << "an outer object without a responder";
 
+  outer.DestroyInnerOnRelease(true);
+  Release(responderExtension);
+}
+
+// The host's responder failing by its exception, in NotifyFirstResponder or in the
+// Release that gives it back: the exception passes back to the host, and the process
+// lives; the responder's reference is given back unless its own Release failed.
+TEST_F(ModelerTest, FirstResponderWhoseResponderThrowsPassesTheExceptionBack) {
+  outer.AnswerResponder(&responder);
+  void* responderExtension = CreateModeler(kIID_IMFExResponder, outer.Raw());
+  struct ThrowCase {
+    const char* operation;
+    int32_t responderCountAfter;
+  };
+  for (const ThrowCase& c : {ThrowCase{hostsim::Responder::kNotify, 1}, ThrowCase{"Release", 2}}) {
+    SCOPED_TRACE(c.operation);
+    responder.ThrowFrom(c.operation);
+    const std::optional<hostsim::CaughtException> e = hostsim::CatchException(
+        [&] { CallSlot<void>(responderExtension, kBecameFirstResponder, uint8_t{1}); });
+    responder.ThrowFrom(c.operation, false);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, hostsim::CaughtException::Kind::kHost) << hostsim::DescribeException(*e);
+    EXPECT_EQ(responder.RefCount(), c.responderCountAfter);
+    // The host's failed Release kept its reference; the host's own business.
+    while (responder.RefCount() > 1) hostsim::CallSlot<uint32_t>(responder.Raw(), kRelease);
+  }
   outer.DestroyInnerOnRelease(true);
   Release(responderExtension);
 }
