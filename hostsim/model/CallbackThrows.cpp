@@ -9,8 +9,15 @@ const std::vector<CallbackThrow>& ComponentCallbackThrows() {
       {"GetChangeChannel in Initialize", "I3DShUtilities", "GetChangeChannel", kInitialize, false},
       {"AddListener in Initialize", "IChangeChannel", "AddListener", kInitialize, false},
       {"RemoveListener in Destroy", "IChangeChannel", "RemoveListener", kDestroy, true},
+      {"RemoveListener at the component's end", "IChangeChannel", "RemoveListener", kRelease, true},
   };
   return throws;
+}
+
+std::string DescribeCallbackEnding(const CallbackThrow& callback, bool threwHostException,
+                                   bool answeredZero, const std::string& answered) {
+  if (callback.slot == kRelease) return threwHostException || answeredZero ? "ended" : answered;
+  return threwHostException ? "threw the host's own exception" : answered;
 }
 
 std::string DescribeCallbackThrow(const std::string& ended, int channelReferencesLeft,
@@ -19,8 +26,8 @@ std::string DescribeCallbackThrow(const std::string& ended, int channelReference
          std::to_string(channelReferencesLeft) + "; objects left: " + std::to_string(objectsLeft);
 }
 
-std::string PredictCallbackThrow() {
-  return DescribeCallbackThrow("threw the host's own exception", 0, 0);
+std::string PredictCallbackThrow(const CallbackThrow& callback) {
+  return DescribeCallbackThrow(DescribeCallbackEnding(callback, true, false, {}), 0, 0);
 }
 
 const std::vector<OuterThrow>& OuterCallbackThrows() {
@@ -31,17 +38,20 @@ const std::vector<OuterThrow>& OuterCallbackThrows() {
       {"AddRef in QueryInterface", "AddRef", kQueryAnswered},
       {"QueryInterface", "QueryInterface", kQueryForwarded},
       {"QueryInterface in BecameFirstResponder", "QueryInterface", kBecameFirstResponder},
+      {"AddRef in CreateInstance", "AddRef", kCreateAnswered},
+      {"QueryInterface in CreateInstance", "QueryInterface", kCreateForwarded},
   };
   return throws;
 }
 
-std::string DescribeOuterThrow(const std::string& ended, int32_t referencesLeft) {
+std::string DescribeOuterThrow(const std::string& ended, int32_t referencesLeft,
+                               size_t objectsLeft) {
   return ended + "; references left taken on the outer object and its responder: " +
-         std::to_string(referencesLeft);
+         std::to_string(referencesLeft) + "; objects left: " + std::to_string(objectsLeft);
 }
 
 std::string PredictOuterThrow() {
-  return DescribeOuterThrow("threw the host's own exception", 0);
+  return DescribeOuterThrow("threw the host's own exception", 0, 0);
 }
 
 }  // namespace hostsim

@@ -200,10 +200,26 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      nullptr, "argument-domains"},
     // An outer object's callback that throws: the exception must pass back.
     {"broken_OuterAddRefSwallows", 1,
-     "FAIL  the outer object's AddRef throws: the exception passes back, and no reference is "
-     "left taken on the outer object or its responder: expected threw the host's own "
-     "exception; references left taken on the outer object and its responder: 0, actual 1; "
-     "references left taken on the outer object and its responder: 0",
+     "FAIL  the outer object's AddRef throws: the exception passes back, no reference is left "
+     "taken on the outer object or its responder, and no object is left: expected threw the "
+     "host's own exception; references left taken on the outer object and its responder: 0; "
+     "objects left: 0, actual 1; references left taken on the outer object and its "
+     "responder: 0; objects left: 0",
+     nullptr, "host-freedoms"},
+    // An outer object's callback that throws under CreateInstance: the component the host
+    // never received is freed.
+    {"broken_QueryHoldsItself", 1,
+     "FAIL  the outer object's AddRef in CreateInstance throws: the exception passes back, no "
+     "reference is left taken on the outer object or its responder, and no object is left: "
+     "expected threw the host's own exception; references left taken on the outer object and "
+     "its responder: 0; objects left: 0, actual threw the host's own exception; references "
+     "left taken on the outer object and its responder: 0; objects left: 1",
+     nullptr, "host-freedoms"},
+    // The channel's RemoveListener throwing while a registered component's last reference
+    // goes: an exception run into the end of a destructor ends the process.
+    {"broken_UnregisterUnguarded", 3,
+     " during host: Release(the component whose host RemoveListener at the component's end "
+     "throws), RemoveListener at the component's end throws",
      nullptr, "host-freedoms"},
     // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
     {"broken_HeapFallback", kSanitized ? 3 : 1,

@@ -52,6 +52,8 @@ enum class Fault {
   kReleaseInDeactivate,
   kInitializedAssertion,
   kTextbookQuery,
+  kQueryHoldsItself,
+  kUnregisterUnguarded,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -66,6 +68,14 @@ class TBrokenModeler : public TModeler {
   TBrokenModeler() {
     // One reference too many: the host's last Release never destroys the object.
     if constexpr (kFault == Fault::kLeak) AddRef();
+  }
+  ~TBrokenModeler() {
+    // Unregisters on its way out by hand, before the base would: an exception from the
+    // host's channel runs into the end of the destructor, which ends the process.
+    if (kFault == Fault::kUnregisterUnguarded && fChangeChannel) {
+      fChangeChannel->RemoveListener(this);
+      fChangeChannel = nullptr;
+    }
   }
 
   MCErr QueryInterface(const MCGUID& iid, void** result) override {
@@ -82,6 +92,14 @@ class TBrokenModeler : public TModeler {
     // Lets the outer object answer for the identity of an aggregated object too.
     if (kFault == Fault::kOuterIdentity && outer && iid == IID_IMCUnknown)
       return outer->QueryInterface(iid, result);
+    // Keeps itself alive by hand while it answers: the count raised for the look-up is
+    // lowered after it, a step that an exception from the outer object skips.
+    if constexpr (kFault == Fault::kQueryHoldsItself) {
+      ++fRefCount;
+      const MCErr rc = TModeler::QueryInterface(iid, result);
+      --fRefCount;
+      return rc;
+    }
     const MCErr rc = TModeler::QueryInterface(iid, result);
     // Tidies every success into kNoErr, the outer object's own success code included.
     if (kFault == Fault::kOuterSuccessTidied && rc >= 0 && outer) return kNoErr;

@@ -261,11 +261,11 @@ inline constexpr CheckEntry kChecks[] = {
     {"mcdllinit-each-shell",
      "MCDllInit with each shell of its domain answers, holds and gives back as the model says"},
     {"callback-throws-{for}",
-     "a host callback that throws: its exception passes back, and the component's end gives "
-     "back what it took"},
+     "a host callback that throws: its exception passes back (a last Release ends the "
+     "component all the same), and the component's end gives back what it took"},
     {"outer-throws-{for}",
-     "an outer object's callback that throws: its exception passes back, and no reference is "
-     "left taken on the outer object or its responder"},
+     "an outer object's callback that throws: its exception passes back, no reference is left "
+     "taken on the outer object or its responder, and no object is left"},
 };
 
 namespace detail {

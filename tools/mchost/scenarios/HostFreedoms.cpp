@@ -213,8 +213,9 @@ void ChannelAnswers(Session& session, void* factory) {
 }
 
 // Each host callback of the component's life failing by the host's exception, on a
-// component of its own: the exception comes back through the operation unchanged, and the
-// component's end gives back every reference it took on the change channel.
+// component of its own: the exception comes back through the operation unchanged (the
+// component's last Release ends it all the same), and the component's end gives back
+// every reference it took on the change channel.
 void CallbackThrows(Session& session, void* factory) {
   for (const hostsim::CallbackThrow& callback : hostsim::ComponentCallbackThrows()) {
     const std::string name = std::string("the component whose host ") + callback.name + " throws";
@@ -225,60 +226,83 @@ void CallbackThrows(Session& session, void* factory) {
     void* module = nullptr;
     session.Query(object, kIID_I3DExModule, &module, "QueryInterface(I3DExModule), " + name);
     std::string ended = "not asked: no I3DExModule";
+    hostsim::Harness& harness = session.host().Harness();
+    hostsim::RecordingObject& thrower =
+        std::string(callback.object) == Channel(session).Name()
+            ? static_cast<hostsim::RecordingObject&>(Channel(session))
+            : session.host().Shell().Service(callback.object);
     if (module) {
-      hostsim::Harness& harness = session.host().Harness();
       if (callback.initializedFirst)
         harness.CallSlot<int32_t>("I3DExModule::Initialize, " + name, module, kInitialize,
                                   session.host().Shell().Raw());
-      hostsim::RecordingObject& thrower =
-          std::string(callback.object) == Channel(session).Name()
-              ? static_cast<hostsim::RecordingObject&>(Channel(session))
-              : session.host().Shell().Service(callback.object);
-      thrower.ThrowFrom(callback.operation);
-      const Answer<int32_t> answer =
-          callback.slot == kInitialize
-              ? harness.CallSlot<int32_t>(
-                    std::string("I3DExModule::Initialize, ") + callback.name + " throws", module,
-                    kInitialize, session.host().Shell().Raw())
-              : harness.CallSlot<int32_t>(
-                    std::string("I3DExModule::Destroy, ") + callback.name + " throws", module,
-                    kDestroy);
-      thrower.ThrowFrom(callback.operation, false);
-      ended = answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost
-                  ? "threw the host's own exception"
-                  : CodeText(answer);
+      if (callback.slot != kRelease) {
+        thrower.ThrowFrom(callback.operation);
+        const std::string operation =
+            callback.slot == kInitialize ? "I3DExModule::Initialize" : "I3DExModule::Destroy";
+        const Answer<int32_t> answer =
+            callback.slot == kInitialize
+                ? harness.CallSlot<int32_t>(operation + ", " + callback.name + " throws", module,
+                                            kInitialize, session.host().Shell().Raw())
+                : harness.CallSlot<int32_t>(operation + ", " + callback.name + " throws", module,
+                                            kDestroy);
+        thrower.ThrowFrom(callback.operation, false);
+        ended = hostsim::DescribeCallbackEnding(
+            callback, answer.Threw() && answer.thrown->kind == CaughtException::Kind::kHost, false,
+            CodeText(answer));
+      }
       session.Release(module, "Release(I3DExModule), " + name);
     }
-    session.Release(object, "Release(" + name + ")");
+    if (module && callback.slot == kRelease) {
+      thrower.ThrowFrom(callback.operation);
+      const Answer<uint32_t> last =
+          session.Release(object, "Release(" + name + "), " + callback.name + " throws");
+      thrower.ThrowFrom(callback.operation, false);
+      ended = hostsim::DescribeCallbackEnding(
+          callback, last.Threw() && last.thrown->kind == CaughtException::Kind::kHost,
+          !last.Threw() && last.value == 0, CountText(last));
+    } else {
+      session.Release(object, "Release(" + name + ")");
+    }
     session.report().Compare(
         {"callback-throws-{for}", callback.name},
         std::string("the host's ") + callback.name +
-            " throws: the exception passes back, and the component's end gives back what it took",
-        hostsim::PredictCallbackThrow(),
+            (callback.slot == kRelease ? " throws: the component ends all the same"
+                                       : " throws: the exception passes back") +
+            ", and the component's end gives back what it took",
+        hostsim::PredictCallbackThrow(callback),
         hostsim::DescribeCallbackThrow(ended, Channel(session).RefCount() - channel,
                                        Objects(session) - objects));
   }
 }
 
 // Each callback of an aggregated component's outer object failing by the host's
-// exception, on a component of its own: the exception comes back through the host's call
-// unchanged, and no reference is left taken on the outer object or its responder.
+// exception, on a component of its own (made under the throwing outer object, where its
+// creation is the call): the exception comes back through the host's call unchanged, no
+// reference is left taken on the outer object or its responder, and no object is left
+// once the host let go of what it holds.
 void OuterThrows(Session& session, void* factory) {
   using Call = hostsim::OuterThrow::Call;
   for (const hostsim::OuterThrow& callback : hostsim::OuterCallbackThrows()) {
     const std::string name =
         std::string("the component whose outer object's ") + callback.name + " throws";
+    const bool creating =
+        callback.call == Call::kCreateAnswered || callback.call == Call::kCreateForwarded;
     hostsim::Responder responder;
     hostsim::OuterObject outer;
     outer.AnswerResponder(&responder);
-    void* inner = session.Create(factory, outer.Raw(), name);
-    if (!inner) return;
+    const size_t objects = Objects(session);
+    void* inner = creating ? nullptr : session.Create(factory, outer.Raw(), name);
+    if (!creating && !inner) return;
     void* face = nullptr;
     if (callback.call == Call::kBecameFirstResponder)
       session.Query(inner, kIID_IMFExResponder, &face, "QueryInterface(IMFExResponder), " + name);
     const int32_t references = outer.RefCount() + responder.RefCount();
     hostsim::Harness& harness = session.host().Harness();
     const std::string what = "the outer object's " + std::string(callback.name) + " throws";
+    // An interface the component answers itself, and one it leaves to its outer object.
+    const bool ownInterface =
+        callback.call == Call::kQueryAnswered || callback.call == Call::kCreateAnswered;
+    const hostsim::Guid& iid = ownInterface ? kIID_IExDataExchanger : kIID_IChangeListener;
     void* slot = nullptr;
     std::optional<CaughtException> thrown;
     std::string answered = "returned";
@@ -294,11 +318,13 @@ void OuterThrows(Session& session, void* factory) {
         break;
       }
       case Call::kQueryAnswered:
-      case Call::kQueryForwarded: {
-        const Answer<int32_t> code = session.Query(
-            inner,
-            callback.call == Call::kQueryAnswered ? kIID_IExDataExchanger : kIID_IChangeListener,
-            &slot, "QueryInterface, " + what);
+      case Call::kQueryForwarded:
+      case Call::kCreateAnswered:
+      case Call::kCreateForwarded: {
+        const Answer<int32_t> code =
+            creating ? harness.CreateInstance(factory, outer.Raw(), iid, &slot,
+                                              "IMCClassFactory::CreateInstance, " + what)
+                     : session.Query(inner, iid, &slot, "QueryInterface, " + what);
         thrown = code.thrown;
         answered = CodeText(code);
         break;
@@ -312,6 +338,13 @@ void OuterThrows(Session& session, void* factory) {
         break;
     }
     outer.ThrowFrom(callback.operation, false);
+    const int32_t referencesLeft = outer.RefCount() + responder.RefCount() - references;
+    // A slot the exception left is not the host's to read.
+    if (face) session.Release(face, "Release(IMFExResponder), " + name);
+    if (inner) {
+      outer.DestroyInnerOnRelease(true);
+      session.Release(inner, "Release(" + name + ")");
+    }
     const std::string ended = thrown && thrown->kind == CaughtException::Kind::kHost
                                   ? "threw the host's own exception"
                               : thrown ? "threw " + DescribeException(*thrown)
@@ -319,14 +352,10 @@ void OuterThrows(Session& session, void* factory) {
     session.report().Compare(
         {"outer-throws-{for}", callback.name},
         "the outer object's " + std::string(callback.name) +
-            " throws: the exception passes back, and no reference is left "
-            "taken on the outer object or its responder",
+            " throws: the exception passes back, no reference is left taken on the outer "
+            "object or its responder, and no object is left",
         hostsim::PredictOuterThrow(),
-        hostsim::DescribeOuterThrow(ended, outer.RefCount() + responder.RefCount() - references));
-    // A slot the exception left is not the host's to read.
-    if (face) session.Release(face, "Release(IMFExResponder), " + name);
-    outer.DestroyInnerOnRelease(true);
-    session.Release(inner, "Release(" + name + ")");
+        hostsim::DescribeOuterThrow(ended, referencesLeft, Objects(session) - objects));
   }
 }
 
