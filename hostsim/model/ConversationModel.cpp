@@ -98,9 +98,11 @@ bool ConversationModel::Answers(const ModelObject& object, const Guid& iid) cons
 }
 
 std::string ConversationModel::CheckIdentity(int object, const Guid& iid, void* raw) {
-  auto [known, added] = objects_.at(object).interfaces.emplace(ToText(iid), raw);
-  if (added || known->second == raw) return {};
-  return "the object answered " + IdentifierName(iid) + " with another pointer than before";
+  if (iid != kIID_IMCUnknown) return {};
+  void*& identity = objects_.at(object).identity;
+  if (!identity) identity = raw;
+  if (identity == raw) return {};
+  return "the object answered IID_IMCUnknown with another pointer than before";
 }
 
 void ConversationModel::BeginStep() {

@@ -49,9 +49,9 @@ struct ModelObject {
   // Holds the change channel unregistered: the channel's AddListener threw, and the module
   // kept the channel it was handed.
   bool holdsChannel = false;
-  // The pointer each interface was answered with: an object answers an identifier with
-  // the same pointer every time.
-  std::map<std::string, void*> interfaces;
+  // The pointer IID_IMCUnknown was first answered with, its identity, which it answers
+  // every time; its other interfaces may come in a new pointer each time (tear-offs).
+  void* identity = nullptr;
 };
 
 // One reference the host holds: on which object, as which interface, at which address.
@@ -117,8 +117,8 @@ class ConversationModel {
   const ExpectedAnswer* Expected(const std::string& operation) const {
     return expectations_ ? expectations_->Find(operation) : nullptr;
   }
-  // Checks that `object` answered `iid` with `raw`, the same pointer as every time
-  // before; an empty answer when it did.
+  // Checks that `object` answered `iid` with `raw` as the contract allows: IID_IMCUnknown
+  // with the same pointer as every time before. An empty answer when it did.
   std::string CheckIdentity(int object, const Guid& iid, void* raw);
 
   // A step begins: the host's record of calls starts afresh.

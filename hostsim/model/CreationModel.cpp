@@ -1,5 +1,7 @@
 #include "hostsim/model/CreationModel.h"
 
+#include <algorithm>
+
 #include "hostsim/interface/ResultCodes.h"
 #include "hostsim/objects/HeldObject.h"
 
@@ -45,8 +47,15 @@ std::vector<std::string> CreationRecord::CallsOnTheCallsObjects(const std::strin
 }
 
 std::string DescribeCalls(const std::vector<std::string>& calls) {
+  // Each object's calls keep their order; which object the module calls first is its own
+  // (a new reference taken before the slot's old one goes back is as sound as after).
+  std::vector<std::string> byObject = calls;
+  std::stable_sort(byObject.begin(), byObject.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return a.substr(0, a.find('.')) < b.substr(0, b.find('.'));
+                   });
   std::string text;
-  for (const std::string& call : calls) text += (text.empty() ? "" : ", ") + call;
+  for (const std::string& call : byObject) text += (text.empty() ? "" : ", ") + call;
   return text.empty() ? "none" : text;
 }
 

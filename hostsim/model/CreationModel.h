@@ -39,7 +39,8 @@ struct CreationRecord {
                                                   bool created) const;
 };
 
-// "HeldSlot.Release, OuterObject.AddRef", "none": calls as CallsOnTheCallsObjects names them.
+// "HeldSlot.Release, OuterObject.AddRef", "none": calls as CallsOnTheCallsObjects names them,
+// grouped by object, each object's in the order made.
 std::string DescribeCalls(const std::vector<std::string>& calls);
 
 // MCDllGetClassObject: `memory` whether the host's memory service gives the factory its

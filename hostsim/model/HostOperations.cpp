@@ -542,12 +542,16 @@ HostOperations::Failure HostOperations::InLifeState(int id, void* module, uint8_
   described_ = move;
   if (Failure failure = CheckAnswer(model_.Object(id), move, Run(*moving, harness_, module)))
     return failure;
-  // Then any operation of an interface the component answered before, in that state.
+  // Then any operation of an interface of the component the host holds, in that state: a
+  // pointer it gave back may have gone with its reference (a tear-off).
   const ModelObject& object = model_.Object(id);
   std::vector<std::pair<const Operation*, void*>> offered;
   for (const Operation& candidate : ComponentOperations()) {
-    auto face = object.interfaces.find(ToText(FaceIdentifier(candidate.face)));
-    if (face != object.interfaces.end()) offered.push_back({&candidate, face->second});
+    const auto held = std::find_if(
+        model_.Held().begin(), model_.Held().end(), [&](const HeldReference& reference) {
+          return reference.object == id && reference.iid == FaceIdentifier(candidate.face);
+        });
+    if (held != model_.Held().end()) offered.push_back({&candidate, held->raw});
   }
   const auto [next, face] = offered[operation % offered.size()];
   described_ = std::string(move) + ", then " + next->name;

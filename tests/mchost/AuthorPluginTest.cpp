@@ -52,14 +52,18 @@ TEST(AuthorPluginTest, TheCorrectComponentPasses) {
 // A component that uses many of an author's freedoms at once (FreedomComponent.cpp): host
 // references and blocks held to its own end, blocks made on first use, no data buffer,
 // error codes of its own for unknown keys, interfaces of its own asked of what the host
-// lends, answers its expectations leave unstated. Its scenarios are tests of their own
-// (mchost_author_Freedoms.*); here it holds in random conversations of several seeds.
-TEST(AuthorPluginTest, TheComponentUsingAuthorsFreedomsPassesRandomConversations) {
-  for (const char* seed : {"1", "2", "3"}) {
-    ChildResult stress = mchost::RunChild(
-        MCHOST_PATH, {"--stress", "2000", "--seed", seed, AuthorPlugin("Freedoms")}, 300000);
-    EXPECT_EQ(stress.code, mchost::kExitPassed) << "seed " << seed << ": " << stress.lines.back();
-  }
+// lends, answers its expectations leave unstated; and one whose responder is a tear-off, a
+// new object for each request (TearOffComponent.cpp). Their scenarios are tests of their
+// own (mchost_author_Freedoms.*, mchost_author_TearOff.*); here they hold in random
+// conversations of several seeds.
+TEST(AuthorPluginTest, TheComponentsUsingAuthorsFreedomsPassRandomConversations) {
+  for (const char* plugin : {"Freedoms", "TearOff"})
+    for (const char* seed : {"1", "2", "3"}) {
+      ChildResult stress = mchost::RunChild(
+          MCHOST_PATH, {"--stress", "2000", "--seed", seed, AuthorPlugin(plugin)}, 300000);
+      EXPECT_EQ(stress.code, mchost::kExitPassed)
+          << plugin << ", seed " << seed << ": " << stress.lines.back();
+    }
 }
 
 TEST(AuthorPluginTest, EachMistakeIsFlagged) {

@@ -176,13 +176,28 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
                              actual);
     session.ReleaseGiven(held);
   }
+  // Every interface answers the one identity, whether or not it is a pointer into the
+  // component's own block (a tear-off need not be); the module's last, whose reference is
+  // counted below.
+  std::string others;
+  for (const auto& [face, name] : {std::pair{faces.exchanger, "IExDataExchanger"},
+                                   std::pair{faces.responder, "IMFExResponder"}}) {
+    if (!face) continue;
+    void* answered = nullptr;
+    session.Query(face, kIID_IMCUnknown, &answered,
+                  std::string(name) + "::QueryInterface(IID_IMCUnknown)");
+    if (answered != object) others += std::string(others.empty() ? "" : ", ") + name;
+    if (answered) session.Release(answered, "Release(component)");
+  }
   void* identity = nullptr;
   if (faces.module)
     session.Query(faces.module, kIID_IMCUnknown, &identity,
                   "I3DExModule::QueryInterface(IID_IMCUnknown)");
-  session.report().Check("interfaces-share-identity", identity == object,
+  if (identity != object) others += std::string(others.empty() ? "" : ", ") + "I3DExModule";
+  session.report().Check("interfaces-share-identity", others.empty(),
                          "each interface answers IID_IMCUnknown with the component's identity",
-                         "the component", identity == object ? "the component" : "another pointer");
+                         "the component",
+                         others.empty() ? "the component" : "another pointer through " + others);
   if (identity)
     session.CheckCount("references-on-one-object", "references are counted on the one object", 4,
                        session.Release(identity, "Release(component)"));
