@@ -134,6 +134,10 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
       "on theirs at the same time: expected each value as its thread set it, 3 threads, actual "
       "component "},
      "threads"},
+    // A tear-off (TearOffComponent.cpp) that answers IID_IMCUnknown with itself.
+    {"TearOffIdentity",
+     {"FAIL  each interface answers IID_IMCUnknown with the component's identity: expected the "
+      "component, actual another pointer through IMFExResponder"}},
     {"MemoryOnOwnThread",
      {"FAIL  host memory is taken and given back only on the threads the host calls on: "
       "expected none, actual host memory on a thread the host never called on: AllocateBlock "
