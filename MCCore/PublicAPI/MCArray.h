@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MCCore/PublicAPI/MCCountedPtrHelper.h"
 #include "MCCore/PublicAPI/MCMemory.h"
 #include "MCCore/PublicAPI/MCObject.h"
 #include "abi/MCTypes.h"
@@ -221,7 +220,10 @@ class TMCCountedPtrArray : public TMCArrayCore<TMCCountedPtrArray<T>, T*, EArray
     if (index >= this->fElemSpace) return false;
     T*& slot = this->fData[index];
     if (slot == element) return true;
-    mc_internal::EmptyOutParameter(&slot);
+    if (T* held = slot) {
+      slot = nullptr;
+      held->Release();
+    }
     if (element) element->AddRef();
     slot = element;
     return true;
