@@ -94,6 +94,11 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
     {"ReleasesLentObject",
      {"FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
       "held: 0, actual returned; lent object: references held: -1"}},
+    // Only a component of the stamp's own class, lent as what changed, answers the
+    // interface it keeps.
+    {"KeepsStampInfo",
+     {"FAIL  the last Release of the lent component, after the component's end: expected 0, "
+      "actual 1"}},
     // A float written as a double; a value answered with success but never written.
     {"ParamBytes",
      {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "

@@ -42,6 +42,7 @@ enum class Fault {
   kEndLeavesScratch,       // the stamp's end leaves the scratch block to Deactivate
   kReadsPastValue,         // SetParameter reads the mirror flag's one byte as a 16-bit flag
   kCloneMarksByteTooMany,  // Clone copies the marks' block with one byte too many
+  kKeepsStampInfo,         // DataChanged keeps the stamp interface it asks what changed for
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -270,7 +271,8 @@ class TStamp : public TBasicModule, public IStampInfo {
   void DataChanged(IChangeChannel*, uint32_t, IMCUnknown* changed) override {
     if (!changed) return;
     IStampInfo* info = nullptr;
-    if (changed->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) == kNoErr && info)
+    if (changed->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) == kNoErr &&
+        info && kFault != Fault::kKeepsStampInfo)
       info->Release();
     if (kFault == Fault::kKeepsLentObject) changed->AddRef();
     if (kFault == Fault::kReleasesLentObject) changed->Release();

@@ -161,6 +161,9 @@ inline constexpr CheckEntry kChecks[] = {
      "IChangeListener::DataChanged returns, and gives back none of the host's references to "
      "the lent object"},
     {"listener-identity", "the registered listener answers the component's identity"},
+    {"lent-component-keeps-host-reference",
+     "a component of the class lent as what changed and as a source to import from keeps the "
+     "host's reference"},
     {"refuses-{interface}", "the component refuses an interface it does not have"},
     {"interfaces-share-identity",
      "each interface answers IID_IMCUnknown with the component's identity"},

@@ -156,11 +156,47 @@ void CheckListener(Session& session, void* listener, void* object) {
   if (identity) session.Release(identity, "Release(component)");
 }
 
+// Another component of the class, lent to the component as a host lends any object of its
+// own: as what changed (to the component's listener, where it registered one) and as a
+// source to import from. The component may ask it for interfaces and keep references of its
+// own, to give back by its end; the host's own reference stays the host's. The host holds
+// the lent component until the component's end (ReleaseLentComponent).
+void* LendAComponent(Session& session, void* factory, void* listener, void* module) {
+  void* lent = session.Create(factory, nullptr, "the lent component");
+  if (!lent) return nullptr;
+  if (listener)
+    session.host().Call<int32_t>("IChangeListener::DataChanged(the lent component)", [&] {
+      hostsim::CallSlot<void>(listener, kDataChanged, Channel(session).Raw(), 1u, lent);
+      return 0;
+    });
+  // What Import answers may depend on its source: it is not judged here.
+  session.host().Call<int32_t>("I3DExModule::Import(the lent component)", [&] {
+    return hostsim::CallSlot<int32_t>(module, kImport, lent, static_cast<void*>(nullptr));
+  });
+  const uint32_t held = session.References(lent);
+  session.report().Check(
+      "lent-component-keeps-host-reference", held >= 1,
+      "a component of the class lent as what changed and as a source to import from keeps the "
+      "host's reference",
+      "the host's reference kept",
+      held >= 1 ? "the host's reference kept" : "references left: " + std::to_string(held));
+  return lent;
+}
+
+// The lent component once the component it was lent to has ended: the host's reference is
+// its last, whatever references the component took on it.
+void ReleaseLentComponent(Session& session, void* lent) {
+  session.CheckCount({"last-release-{of}", "the lent component"},
+                     "the last Release of the lent component, after the component's end", 0,
+                     session.Release(lent, "Release(the lent component)"));
+}
+
 void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectations& record) {
   CheckUnansweredComponentInterface(session, factory);
   void* object = session.Create(factory, nullptr, "the component");
   if (!object) return;
   session.CheckCanUnload(1, "while the host holds a component");
+  void* lent = nullptr;
   Faces faces = QueryFaces(session, object, "the component");
   CheckExpectedInterfaces(session, object);
   RecordInterfaces(session, object, record);
@@ -220,6 +256,7 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
                          "a second Initialize registers nothing more", {}, mark, registration);
       CheckListener(session, listener, object);
     }
+    lent = LendAComponent(session, factory, listener, faces.module);
     session.report().Group("state");
     CheckComponentState(session, faces);
     session.report().Group("operations");
@@ -241,6 +278,7 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
                          "the last Release gives the component's memory back to the host",
                          "allocations freed: " + kObjectFreed,
                          "allocations freed: " + FreedText(freed));
+  if (lent) ReleaseLentComponent(session, lent);
 }
 
 // The component under the host's outer object: counts go to the outer object, and
