@@ -50,7 +50,8 @@ ConversationOutcome RunConversation(
 }
 
 std::vector<uint8_t> ShrinkConversation(
-    std::vector<uint8_t> bytes, const std::function<bool(const std::vector<uint8_t>&)>& fails) {
+    std::vector<uint8_t> bytes,
+    const std::function<std::optional<size_t>(const std::vector<uint8_t>&)>& fails) {
   for (size_t run = std::max<size_t>(StepCount(bytes) / 2, 1); run > 0; run /= 2) {
     bool removed = true;
     while (removed) {
@@ -61,7 +62,8 @@ std::vector<uint8_t> ShrinkConversation(
         candidate.erase(
             candidate.begin() + static_cast<std::ptrdiff_t>(first * kStepBytes),
             candidate.begin() + static_cast<std::ptrdiff_t>((first + count) * kStepBytes));
-        if (fails(candidate)) {
+        if (const std::optional<size_t> taking = fails(candidate)) {
+          candidate.resize(std::min(candidate.size(), std::max<size_t>(*taking, 1) * kStepBytes));
           bytes = std::move(candidate);
           removed = true;
           first -= std::min(first, run);

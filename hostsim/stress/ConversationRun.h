@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,12 @@ ConversationOutcome RunConversation(
     const std::function<void(size_t step, const std::string& what)>& describe = {},
     bool restarts = true, const std::function<void(const std::string& call)>& calling = {});
 
-// Removes steps from `bytes` as long as `fails` still holds for what is left, halves
-// first, then smaller runs of steps down to single ones, until no single step can go.
+// Removes steps from `bytes` as long as what is left still fails, halves first, then
+// smaller runs of steps down to single ones, until no single step can go. `fails` answers
+// nothing for a conversation that does not fail, else how many of its first steps take
+// part in the failure (the steps after them are dropped at once).
 std::vector<uint8_t> ShrinkConversation(
-    std::vector<uint8_t> bytes, const std::function<bool(const std::vector<uint8_t>&)>& fails);
+    std::vector<uint8_t> bytes,
+    const std::function<std::optional<size_t>(const std::vector<uint8_t>&)>& fails);
 
 }  // namespace hostsim

@@ -74,6 +74,11 @@ struct ChildConversation {
   std::string failure;             // what failed, or how the child ended (and in which call)
   std::vector<std::string> steps;  // how the child described each step that ended
   std::string call;                // the host call that began last, in a step that did not end
+
+  // How many of the conversation's first steps take part in how it ended: those up to
+  // the failing one, or up to the one under way when it crashed or hung (the child saw
+  // those before it end).
+  size_t StepsTakingPart() const { return end == End::kFailed ? step + 1 : steps.size() + 1; }
 };
 
 class ConversationChildren {
@@ -214,13 +219,17 @@ int RunStress(const Options& options) {
   if (first.shrunk) {
     bytes = children.Shrunk();
   } else {
-    // A crash or a hang names no step: the shortest failing beginning is searched for.
-    // It is shrunk, each try in a child, as is a failed check whose shrinking in its
-    // child met a crash or a hang.
+    // The shortest failing beginning, shrunk with each try in a child (as is a failed
+    // check whose shrinking in its child met a crash or a hang). The steps after those
+    // taking part are dropped; a crash or a hang drops them when the beginning up to its
+    // step ends so again (else the beginning is searched for, halving).
     size_t passing = 0, failing = hostsim::StepCount(bytes);
-    if (first.end == ChildConversation::End::kFailed) {
-      failing = first.step + 1;  // the steps after the failing one take no part in it
-      passing = first.step;
+    const size_t taking = first.StepsTakingPart();
+    if (first.end == ChildConversation::End::kFailed ||
+        (taking < failing &&
+         children.Run(FirstSteps(bytes, taking), Replay::kCheck).end == first.end)) {
+      failing = taking;
+      passing = taking - 1;
     }
     while (failing - passing > 1) {
       const size_t middle = passing + (failing - passing) / 2;
@@ -229,8 +238,12 @@ int RunStress(const Options& options) {
     }
     int runs = 0;
     bytes = hostsim::ShrinkConversation(
-        FirstSteps(bytes, failing), [&](const std::vector<uint8_t>& candidate) {
-          return ++runs <= kShrinkRuns && children.Run(candidate, Replay::kCheck).end == first.end;
+        FirstSteps(bytes, failing),
+        [&](const std::vector<uint8_t>& candidate) -> std::optional<size_t> {
+          if (++runs > kShrinkRuns) return std::nullopt;
+          const ChildConversation tried = children.Run(candidate, Replay::kCheck);
+          if (tried.end != first.end) return std::nullopt;
+          return tried.StepsTakingPart();
         });
   }
 
@@ -297,10 +310,12 @@ int ReplayConversation(const Options& options) {
     // The steps after the failing one take no part in it.
     Write(options.stressReplay,
           hostsim::ShrinkConversation(
-              FirstSteps(bytes, outcome.step + 1), [&](const std::vector<uint8_t>& candidate) {
-                return !hostsim::RunConversation(options.plugin, ComponentClass(options), expected,
-                                                 candidate)
-                            .passed;
+              FirstSteps(bytes, outcome.step + 1),
+              [&](const std::vector<uint8_t>& candidate) -> std::optional<size_t> {
+                const hostsim::ConversationOutcome tried = hostsim::RunConversation(
+                    options.plugin, ComponentClass(options), expected, candidate);
+                if (tried.passed) return std::nullopt;
+                return tried.step + 1;
               }));
     std::cout << "shrunk" << std::endl;
   }
