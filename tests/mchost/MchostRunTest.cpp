@@ -125,39 +125,39 @@ TEST(MchostRunTest, AScenarioLongerThanTheWatchdogsTimeIsNoHangWhileItGetsOn) {
 TEST(MchostRunTest, InjectedFaultsShowTheDocumentedBehaviour) {
   const struct {
     std::vector<std::string> arguments;
-    const char* line;
+    std::vector<const char*> lines;
   } kCases[] = {
-      {{"--null-shell"}, "start-up calls the host in the documented order: no call"},
       {{"--null-shell"},
-       "without host memory for the factory of the component's class: threw TMCException "
-       "0x80010002"},
+       {"start-up calls the host in the documented order: no call",
+        "without host memory for the factory of the component's class: threw TMCException "
+        "0x80010002"}},
       {{"--refuse", "IShMemoryUtilities"},
-       "start-up calls the host in the documented order: 31 calls in order"},
+       {"start-up calls the host in the documented order: 31 calls in order"}},
       {{"--refuse", "IShSMPUtilities"},
-       "start-up calls the host in the documented order: 31 calls in order"},
+       {"start-up calls the host in the documented order: 31 calls in order"}},
       {{"--refuse", "IShSMPUtilities", "--refuse", "IMFClipboard"},
-       "clean-up releases the services in the documented order: 26 calls"},
+       {"clean-up releases the services in the documented order: 26 calls"}},
       {{"--refuse", "I3DShUtilities"},
-       "Initialize without a change channel from the host: threw TMCException 0x80010005 "
-       "(kErrFailed), line 132"},
+       {"Initialize without a change channel from the host: threw TMCException 0x80010005 "
+        "(kErrFailed), line 132"}},
       {{"--no-change-channel"},
-       "Initialize without a change channel from the host: threw TMCException 0x80010005 "
-       "(kErrFailed), line 132"},
+       {"Initialize without a change channel from the host: threw TMCException 0x80010005 "
+        "(kErrFailed), line 132"}},
       {{"--fail-alloc", "3"},
-       "without host memory for the factory of the component's class: threw TMCException"},
+       {"without host memory for the factory of the component's class: threw TMCException"}},
       {{"--fail-alloc", "6"},
-       "CreateInstance without host memory for the component: 0x8001FFFF (kErrCannotCreate)"},
+       {"CreateInstance without host memory for the component: 0x8001FFFF (kErrCannotCreate)"}},
       {{"--throw-at", "IShDebugUtilities"},
-       "MCDllInit lets the host's exception from its first look-ups through"},
+       {"MCDllInit lets the host's exception from its first look-ups through"}},
       {{"--throw-at", "IShMovieUtilities"},
-       "MCDllInit answers a failed extension start-up: 0x00000001"},
-      {{"--throw-at", "IShMovieUtilities"},
-       "clean-up releases the services in the documented order: 26 calls in order"},
+       {"MCDllInit answers a failed extension start-up: 0x00000001",
+        "clean-up releases the services in the documented order: 26 calls in order"}},
   };
   for (const auto& c : kCases) {
     ChildResult result = Mchost(c.arguments);
     EXPECT_EQ(result.code, 0) << c.arguments[0] << "\n" << Output(result);
-    EXPECT_TRUE(HasLine(result, c.line)) << c.arguments[0] << ": " << c.line << "\n"
+    for (const char* line : c.lines)
+      EXPECT_TRUE(HasLine(result, line)) << c.arguments[0] << ": " << line << "\n"
                                          << Output(result);
   }
 }
