@@ -133,6 +133,7 @@ void* MemoryService::Allocate(Kind kind, uint32_t size) {
   ++allocations_;
   if (failAll_ || allocations_ == failAt_) {
     ++refusals_;
+    lastRefused_ = allocations_;
     return nullptr;
   }
   // Even a zero size gets an address of its own, between its guard zones.

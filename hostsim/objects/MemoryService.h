@@ -57,6 +57,9 @@ class MemoryService : public RecordingObject {
   uint64_t Frees() const { return frees_; }
   // How many allocations answered null.
   uint64_t Refusals() const { return refusals_; }
+  // The number of the last allocation that answered null (counted as Allocations()
+  // counts them), 0 when none did.
+  uint64_t LastRefused() const { return lastRefused_; }
   const std::map<void*, Allocation>& Live() const { return live_; }
   size_t LiveCount(Kind kind) const;
 
@@ -92,6 +95,7 @@ class MemoryService : public RecordingObject {
   uint64_t allocations_ = 0;
   uint64_t frees_ = 0;
   uint64_t refusals_ = 0;
+  uint64_t lastRefused_ = 0;
   uint64_t failAt_ = 0;
   bool failAll_ = false;
   bool hostThreadsOnly_ = false;

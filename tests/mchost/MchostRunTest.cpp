@@ -147,6 +147,11 @@ TEST(MchostRunTest, InjectedFaultsShowTheDocumentedBehaviour) {
        {"without host memory for the factory of the component's class: threw TMCException"}},
       {{"--fail-alloc", "6"},
        {"CreateInstance without host memory for the component: 0x8001FFFF (kErrCannotCreate)"}},
+      // The N-th allocation where a scenario refuses one of its own (host-freedoms): the
+      // host predicts from what it refused, and the correct plug-in passes.
+      {{"--fail-alloc", "5", "--scenario", "host-freedoms"}, {" checks passed, 0 failed"}},
+      {{"--fail-alloc", "8", "--scenario", "host-freedoms"}, {" checks passed, 0 failed"}},
+      {{"--fail-alloc", "9", "--scenario", "host-freedoms"}, {" checks passed, 0 failed"}},
       {{"--throw-at", "IShDebugUtilities"},
        {"MCDllInit lets the host's exception from its first look-ups through"}},
       {{"--throw-at", "IShMovieUtilities"},

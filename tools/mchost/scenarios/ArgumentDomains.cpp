@@ -217,9 +217,7 @@ void CreateInstanceDomains(Session& session, void* factory) {
         "IMCClassFactory::CreateInstance(domain)");
     session.host().Memory().FailAll(false);
     // Only the component's own block, its first, decides.
-    const bool refused =
-        !memory || (session.host().AllocationFailedSince(allocations) &&
-                    session.host().Settings().faults.failAllocation == allocations + 1);
+    const bool refused = !memory || session.host().Memory().LastRefused() == allocations + 1;
     const CreationRecord record = hostsim::PredictCreateInstance(
         ownClass, !refused, hostsim::ComponentAnswers(session.Answers(), iid),
         withOuter ? std::optional<int32_t>(kHostOwnRefusal) : std::nullopt);

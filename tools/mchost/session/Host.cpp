@@ -154,8 +154,7 @@ std::vector<std::string> Host::CallsSince(size_t mark) const {
 }
 
 bool Host::AllocationFailedSince(uint64_t allocations) const {
-  uint64_t failing = options_.faults.failAllocation;
-  return failing != 0 && allocations < failing && failing <= harness_.Memory().Allocations();
+  return harness_.Memory().LastRefused() > allocations;
 }
 
 }  // namespace mchost

@@ -85,8 +85,8 @@ class Host {
   // "object.operation" of every call of the module into the host since `mark`.
   std::vector<std::string> CallsSince(size_t mark) const;
 
-  // Whether the host's N-th allocation, the one --fail-alloc names, happened since
-  // `allocations` (a count of Memory().Allocations()).
+  // Whether the host answered an allocation with null since `allocations` (a count of
+  // Memory().Allocations()): the one --fail-alloc names, or one a scenario refuses.
   bool AllocationFailedSince(uint64_t allocations) const;
   // How many exceptions of a type the host does not know, and how many TMCExceptions,
   // crossed so far.
