@@ -1,6 +1,7 @@
 #include "hostsim/model/CallbackThrows.h"
 
 #include "hostsim/interface/ComponentSlots.h"
+#include "hostsim/objects/RecordingObject.h"
 
 namespace hostsim {
 
@@ -10,6 +11,10 @@ const std::vector<CallbackThrow>& ComponentCallbackThrows() {
       {"AddListener in Initialize", "IChangeChannel", "AddListener", kInitialize, false},
       {"RemoveListener in Destroy", "IChangeChannel", "RemoveListener", kDestroy, true},
       {"RemoveListener at the component's end", "IChangeChannel", "RemoveListener", kRelease, true},
+      // The channel's Release lets the reference go, then throws, where the module gives
+      // the channel back in an operation. (Not at the component's end: an author's
+      // destructor may give a reference back by hand, and a throw there ends the process.)
+      {"Release in Destroy", "IChangeChannel", RecordingObject::kReleaseThenThrow, kDestroy, true},
   };
   return throws;
 }
@@ -40,6 +45,9 @@ const std::vector<OuterThrow>& OuterCallbackThrows() {
       {"QueryInterface in BecameFirstResponder", "QueryInterface", kBecameFirstResponder},
       {"AddRef in CreateInstance", "AddRef", kCreateAnswered},
       {"QueryInterface in CreateInstance", "QueryInterface", kCreateForwarded},
+      // The responder's Release lets the reference go, then throws.
+      {"responder's Release in BecameFirstResponder", RecordingObject::kReleaseThenThrow,
+       kBecameFirstResponder, true},
   };
   return throws;
 }

@@ -17,7 +17,7 @@ namespace hostsim {
 struct CallbackThrow {
   const char* name;       // "AddListener in Initialize", the check's member
   const char* object;     // the host object, as the call log names it
-  const char* operation;  // its operation that throws
+  const char* operation;  // its operation that throws, as RecordingObject::ThrowFrom names it
   // The operation during which it is called: an I3DExModule slot, or kRelease for the
   // component's last Release.
   int slot;
@@ -55,8 +55,9 @@ struct OuterThrow {
     kCreateForwarded,       // CreateInstance under the outer object, one it does not answer
   };
   const char* name;       // "AddRef in QueryInterface", the check's member
-  const char* operation;  // the outer object's operation that throws
+  const char* operation;  // the operation that throws, as RecordingObject::ThrowFrom names it
   Call call;
+  bool responder = false;  // the outer object's responder throws, not the outer object
 };
 
 const std::vector<OuterThrow>& OuterCallbackThrows();

@@ -137,7 +137,11 @@ uint32_t RecordingObject::RawRelease(void* self) {
   const HostLock lock;
   RecordingObject* owner = OwnerOf(self);
   owner->Called("Release");
-  return owner->Release();
+  const uint32_t count = owner->Release();
+  if (owner->Throws(kReleaseThenThrow))
+    throw HostException("the host's " + owner->Name() +
+                        ".Release failed once it took the reference back");
+  return count;
 }
 
 }  // namespace hostsim

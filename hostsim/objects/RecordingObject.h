@@ -40,7 +40,10 @@ class RecordingObject {
   // The host's freedom to fail a call by exception: while set, each call of
   // `operation` (as the call log names it: "AddListener", "Release") is recorded, then
   // throws HostException, before the object does anything else.
+  // kReleaseThenThrow fails a Release after it took the reference back, as a host's
+  // Release may fail on its way out: the module gave the reference back all the same.
   void ThrowFrom(const std::string& operation, bool throwing = true);
+  static constexpr const char* kReleaseThenThrow = "Release, once the reference is back";
   bool Throws(const std::string& operation) const { return throwing_.count(operation) > 0; }
   // A reference that the host hands out on the object's behalf (a shell giving out one
   // of its services): counted, but not recorded, since no call crosses the interface.

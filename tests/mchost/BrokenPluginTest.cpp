@@ -221,6 +221,23 @@ TEST(BrokenPluginTest, EachBreakIsFlagged) {
      " during host: Release(the component whose host RemoveListener at the component's end "
      "throws), RemoveListener at the component's end throws",
      nullptr, "host-freedoms"},
+    // The channel's Release letting its reference go, then throwing in Destroy: the
+    // exception must pass back.
+    {"broken_ChannelReleaseSwallowed", 1,
+     "FAIL  the host's Release in Destroy throws: the exception passes back, and the "
+     "component's end gives back what it took: expected threw the host's own exception; "
+     "channel references left at the component's end: 0; objects left: 0, actual 0x00000000 "
+     "(no error); channel references left at the component's end: 0; objects left: 0",
+     nullptr, "host-freedoms"},
+    // The responder given back by its counted pointer's end, which keeps the exception of
+    // its Release from the host.
+    {"broken_ResponderReleaseSwallowed", 1,
+     "FAIL  the outer object's responder's Release in BecameFirstResponder throws: the "
+     "exception passes back, no reference is left taken on the outer object or its responder, "
+     "and no object is left: expected threw the host's own exception; references left taken on "
+     "the outer object and its responder: 0; objects left: 0, actual returned; references left "
+     "taken on the outer object and its responder: 0; objects left: 0",
+     nullptr, "host-freedoms"},
     // (A sanitizer build then stops the plug-in with an exit of its own, after these.)
     {"broken_HeapFallback", kSanitized ? 3 : 1,
      "FAIL  CreateInstance while the memory service refuses, into a slot that holds a "

@@ -54,6 +54,8 @@ enum class Fault {
   kTextbookQuery,
   kQueryHoldsItself,
   kUnregisterUnguarded,
+  kChannelReleaseSwallowed,
+  kResponderReleaseSwallowed,
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -222,6 +224,15 @@ class TBrokenModeler : public TModeler {
       Release();
       return rc;
     }
+    if (kFault == Fault::kChannelReleaseSwallowed && fChangeChannel) {
+      // Unregisters, then keeps an exception of the channel's Release from the host.
+      fChangeChannel->RemoveListener(this);
+      try {
+        fChangeChannel = nullptr;
+      } catch (...) {
+      }
+      return kNoErr;
+    }
     if constexpr (kFault == Fault::kUncheckedDestroy) {
       // Takes an Initialize that was called for one that succeeded: without a change
       // channel from the host there is none to unregister from.
@@ -276,6 +287,14 @@ class TBrokenModeler : public TModeler {
       if (!responder) return;
       static_cast<IMFResponder*>(responder)->NotifyFirstResponder(isFirst);
       static_cast<IMFResponder*>(responder)->Release();
+      return;
+    }
+    // The module base's own, but for the responder given back by the counted pointer's end,
+    // which keeps an exception of its Release from the host.
+    if constexpr (kFault == Fault::kResponderReleaseSwallowed) {
+      TMCCountedPtr<IMFResponder> responder;
+      QueryInterface(IID_IMFResponder, reinterpret_cast<void**>(responder.OutParameter()));
+      if (responder) responder->NotifyFirstResponder(isFirst);
       return;
     }
     // Tells the host's responder that the component became first, whatever happened.

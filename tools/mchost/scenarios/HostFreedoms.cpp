@@ -306,7 +306,9 @@ void OuterThrows(Session& session, void* factory) {
     void* slot = nullptr;
     std::optional<CaughtException> thrown;
     std::string answered = "returned";
-    outer.ThrowFrom(callback.operation);
+    hostsim::RecordingObject& thrower =
+        callback.responder ? static_cast<hostsim::RecordingObject&>(responder) : outer;
+    thrower.ThrowFrom(callback.operation);
     switch (callback.call) {
       case Call::kAddRef:
       case Call::kRelease: {
@@ -337,7 +339,7 @@ void OuterThrows(Session& session, void* factory) {
                        .thrown;
         break;
     }
-    outer.ThrowFrom(callback.operation, false);
+    thrower.ThrowFrom(callback.operation, false);
     const int32_t referencesLeft = outer.RefCount() + responder.RefCount() - references;
     // A slot the exception left is not the host's to read.
     if (face) session.Release(face, "Release(IMFExResponder), " + name);
