@@ -104,7 +104,8 @@ class Reader {
     return *found;
   }
 
-  // {"type": TYPE, "values": [...]}, with "size": N for "bytes" (values in hexadecimal).
+  // {"type": TYPE, "values": [...]}, with "size": N for "bytes" (values in hexadecimal),
+  // and "buffer": true or false where the file says whether the data buffer carries it.
   DeclaredParameter Parameter(const Json& value, const std::string& at) const {
     const Json& type = Member(value, "type", at);
     DeclaredParameter declared;
@@ -131,6 +132,10 @@ class Reader {
       declared.values.push_back(*bytes);
       declared.texts.push_back(values[i].is_string() ? values[i].get<std::string>()
                                                      : values[i].dump());
+    }
+    if (auto buffer = value.find("buffer"); buffer != value.end()) {
+      if (!buffer->is_boolean()) Fail(at + "/buffer", "expected true or false");
+      declared.inBuffer = buffer->get<bool>();
     }
     return declared;
   }
@@ -531,6 +536,7 @@ std::string WriteExpectations(const ComponentExpectations& expectations) {
       for (const std::string& content : declared.texts)
         values.push_back(declared.type == "bytes" ? Json(content) : Json::parse(content));
       value["values"] = values;
+      if (declared.inBuffer) value["buffer"] = *declared.inBuffer;
       text += std::string(first ? "\n" : ",\n") + "    " + Json(std::to_string(key)).dump() + ": " +
               value.dump();
       first = false;

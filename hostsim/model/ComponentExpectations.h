@@ -62,6 +62,9 @@ struct DeclaredParameter {
   // write, with the text the file gives it.
   std::vector<std::vector<uint8_t>> values{};
   std::vector<std::string> texts{};
+  // Whether the extension data buffer carries the parameter, where the author says so;
+  // otherwise the host tells it from the buffer's bytes, which follow what it carries.
+  std::optional<bool> inBuffer{};
   bool operator==(const DeclaredParameter&) const = default;
 };
 

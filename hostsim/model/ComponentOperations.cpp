@@ -66,6 +66,13 @@ Judgement JudgeAnswer(const Outcome& outcome, const ExpectedAnswer* expected) {
   Judgement judgement{expected ? DescribeAnswer(*expected, withLine) : std::string(),
                       answered ? DescribeAnswer(*answered, withLine) : std::string()};
   if (!expected) judgement.want = judgement.actual;
+  // Without the memory its work needs, an operation may report that it failed: an error
+  // code stands in for the result the expectations state.
+  if (outcome.withoutMemory && expected && answered && !outcome.thrown &&
+      expected->kind == ExpectedAnswer::Kind::kResult &&
+      answered->kind == ExpectedAnswer::Kind::kResult &&
+      !IsSuccess(static_cast<int32_t>(outcome.number)))
+    judgement.want = judgement.actual;
   if (!answered || outcome.thrown || (expected && expected->kind == ExpectedAnswer::Kind::kThrows))
     return judgement;
   for (const OutParameter& out : outcome.out) {

@@ -49,7 +49,8 @@ struct Outcome {
   std::vector<OutParameter> out{};
   // The host gave the component no memory during the operation (it refused an allocation,
   // or the component holds no memory service): what the expectations say it leaves in
-  // its out-parameters may then not be, and only the contract counts.
+  // its out-parameters may then not be, and only the contract counts; in place of the
+  // result code they state, it may answer an error code.
   bool withoutMemory = false;
   // What the operation did to the host's objects, as the contract allows it and as it came
   // (OperationRecord); equal when it kept the contract.

@@ -111,6 +111,8 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
        ": at parameters/1/values/0: expected a value of type int8"},
       {"{\"parameters\": {\"1\": {\"type\": \"real\", \"values\": [1]}}}",
        ": at parameters/1/type: expected int8"},
+      {"{\"parameters\": {\"1\": {\"type\": \"int8\", \"values\": [1], \"buffer\": 1}}}",
+       ": at parameters/1/buffer: expected true or false"},
   };
   for (const auto& c : kCases)
     EXPECT_TRUE(ErrorOf(c.text).starts_with(c.message)) << ErrorOf(c.text);
@@ -149,18 +151,23 @@ TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
       {"IExDataExchanger::Clone",
        {Kind::kReturns, 0, std::nullopt, {{"result", "overwritten, released 1"}}}},
   };
-  // Parameters of several types; "bytes" in hexadecimal, which must not read as a number.
+  // Parameters of several types; "bytes" in hexadecimal, which must not read as a number;
+  // one the extension data buffer carries, one it does not, and one left to the buffer's bytes.
   hostsim::DeclaredParameter size{"float", 4};
   hostsim::DeclaredParameter tag{"bytes", 2};
+  hostsim::DeclaredParameter count{"uint16", 2};
+  size.inBuffer = true;
+  tag.inBuffer = false;
   for (auto [declared, texts] : {std::pair{&size, std::vector<std::string>{"2.5", "-10"}},
-                                 std::pair{&tag, std::vector<std::string>{"1234", "ab00"}}}) {
+                                 std::pair{&tag, std::vector<std::string>{"1234", "ab00"}},
+                                 std::pair{&count, std::vector<std::string>{"7"}}}) {
     for (const std::string& value : texts) {
       const std::string json = declared->type == "bytes" ? "\"" + value + "\"" : value;
       declared->values.push_back(*hostsim::EncodeParameter(*declared, json));
       declared->texts.push_back(value);
     }
   }
-  written.parameters = {{1, size}, {7, tag}};
+  written.parameters = {{1, size}, {7, tag}, {9, count}};
   std::string text = hostsim::WriteExpectations(written);
   EXPECT_NE(text.find("\"I3DExModule::Activate\": {\"result\":\"kErrFailed\"}"), std::string::npos)
       << text;

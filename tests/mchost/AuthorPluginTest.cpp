@@ -106,12 +106,20 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
       "actual set 0x00000000 (no error), get 0x00000000 (no error), 0, 4 bytes past it written |",
       "FAIL  parameter 2 (int32): each legal value set reads back as it was:",
       "actual set 0x00000000 (no error), get 0x00000000 (no error), not written |"}},
+    // The stamp's expectations say its buffer carries all four parameters.
     {"BufferTooSmall",
-     {"FAIL  the extension data buffer's 16 bytes, written back, bring every parameter back: "
-      "expected " +
+     {"FAIL  the extension data buffer's 16 bytes, written back, bring back the parameters they "
+      "carry (1, 2, 3, 4) and leave the others as set: expected " +
       kAway +
       ", actual 1: 0x00000000 (no error), 12; 2: 0x00000000 (no error), 100000; 3: "
       "0x00000000 (no error), 0.001; 4: 0x00000000 (no error), false"}},
+    // The marked ruler (FreedomComponent.cpp) whose ExtensionDataChanged forgets its buffer:
+    // its expectations do not say what the buffer carries, its bytes do.
+    {"IgnoresBuffer",
+     {"FAIL  the extension data buffer's 16 bytes, written back, bring back the parameters they "
+      "carry (1, 2, 3) and leave the others as set: expected 1: 0x00000001, 32767; 2: "
+      "0x00000001, 3; 3: 0x00000001, -1e+06; 4: 0x00000001, 72756c657200, actual 1: 0x00000001, "
+      "-3; 2: 0x00000001, 2; 3: 0x00000001, 0.25; 4: 0x00000001, 72756c657200"}},
     {"BufferTooLarge",
      {"FAIL  the extension data buffer holds the bytes GetParamsBufferSize gives: expected ",
       " bytes where its block has "}},
@@ -139,6 +147,13 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
       "on theirs at the same time: expected each value as its thread set it, 3 threads, actual "
       "component "},
      "threads"},
+    // The ruler (FreedomComponent.cpp) answering I3DExModule with its IExDataExchanger
+    // pointer: named before the host's first call through it crashes the plug-in.
+    {"SharedFace",
+     {"FAIL  the component gives each of its three interfaces a pointer of its own: expected 3 "
+      "pointers, actual 2 pointers"},
+     "conversation",
+     mchost::kExitCrashed},
     // A tear-off (TearOffComponent.cpp) that answers IID_IMCUnknown with itself.
     {"TearOffIdentity",
      {"FAIL  each interface answers IID_IMCUnknown with the component's identity: expected the "

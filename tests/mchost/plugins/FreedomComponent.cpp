@@ -11,8 +11,9 @@
 //   in its destructor;
 // - has parameters but no extension data buffer, or (its second class, the marked ruler)
 //   a buffer in a block it takes when it is made (and does without when the host refuses
-//   it) that holds them as they were when the host asked for it, and answers an error
-//   code of its own for a key it does not know;
+//   it) that holds its ticks, unit and length as they were when the host asked for it,
+//   while it keeps its label in itself alone, and answers an error code of its own for a
+//   key it does not know;
 // - copies its owned history in Clone, answers IsEqual 0 for a ruler that differs and
 //   for any other exchanger, and answers two interfaces of its own, which it also asks of
 //   the objects the host lends it (Import, DataChanged);
@@ -23,7 +24,13 @@
 //   expectations state only some;
 // - answers success codes other than 0 where an operation succeeds: 1, no error code, for a
 //   value set (it shows when the ruler is next drawn), for a value the marked ruler reads
-//   (its buffer holds it too), and for an Initialize or a Destroy that has nothing to do.
+//   (its buffer holds it too), and for an Initialize or a Destroy that has nothing to do;
+// - answers an error code where the host gives it no memory for its work (SelfMenuAction);
+// - is known by its IExDataExchanger pointer: its identity is one of its interfaces.
+// Built correct (MC_FAULT=kNone), and with a mistake each that mchost must flag: the marked
+// ruler's ExtensionDataChanged does not take back the marks the host wrote into its buffer,
+// which the expectations do not say it carries (MC_FAULT=kIgnoresBuffer); the ruler answers
+// IID_I3DExModule with its identity, its IExDataExchanger pointer (MC_FAULT=kSharedFace).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +43,9 @@
 #include "extension/PublicAPI/BasicModule.h"
 
 namespace {
+
+enum class Fault { kNone, kIgnoresBuffer, kSharedFace };
+constexpr Fault kFault = Fault::MC_FAULT;
 
 constexpr MCGUID CLSID_Ruler = MCGUIDFromText("3A8F61C2-9D04-4E7B-A1C5-2F6E8D9B0A14");
 // The same ruler with an extension data buffer.
@@ -51,6 +61,13 @@ struct TRulerValues {
   std::array<uint8_t, 6> fLabel = {'r', 'u', 'l', 'e', 'r', 0};
 
   bool operator==(const TRulerValues&) const = default;
+};
+
+// What the marked ruler's extension data buffer carries: not its label.
+struct TRulerMarks {
+  int16_t fTicks;
+  uint8_t fUnit;
+  double fLength;
 };
 
 class IRulerInfo : public IMCUnknown {
@@ -88,7 +105,8 @@ const std::array<double, 64>& TickSpacing() {
 class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
  public:
   explicit TRuler(bool withBuffer) {
-    if (withBuffer) fBuffer = static_cast<TRulerValues*>(MCmalloc(sizeof(TRulerValues)));
+    if (withBuffer) fBuffer = static_cast<TRulerMarks*>(MCmalloc(sizeof(TRulerMarks)));
+    if (fBuffer) std::memset(fBuffer, 0, sizeof(TRulerMarks));
   }
   ~TRuler() {
     MCfree(fBuffer);
@@ -101,7 +119,11 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
     fChannel = nullptr;
   }
 
+  // Its identity is its first interface, as much COM code has it: IID_IMCUnknown is
+  // answered with the IExDataExchanger pointer.
   MCErr QueryInterface(const MCGUID& iid, void** result) override {
+    if (iid == IID_IMCUnknown || (kFault == Fault::kSharedFace && iid == IID_I3DExModule))
+      return AnswerInterface<IExDataExchanger>(result, this);
     if (iid == IID_IRulerInfo) return AnswerInterface<IRulerInfo>(result, this);
     if (iid == IID_IRulerUnits) return AnswerInterface<IRulerUnits>(result, this);
     return TBasicModule::QueryInterface(iid, result);
@@ -185,17 +207,25 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
     return kNoErrNothingMore;
   }
   // The ruler's values live in the object alone: no buffer for the host.
-  // The buffer holds the values as they are when the host asks for it, and gives them back
-  // to the ruler when the host says it changed it.
+  // The buffer holds the marks as they are when the host asks for it, and gives them back
+  // to the ruler when the host says it changed it; the label is the ruler's alone.
   void* GetExtensionDataBuffer() override {
-    if (fBuffer) *fBuffer = fValues;
+    if (fBuffer) {
+      fBuffer->fTicks = fValues.fTicks;
+      fBuffer->fUnit = fValues.fUnit;
+      fBuffer->fLength = fValues.fLength;
+    }
     return fBuffer;
   }
   MCErr ExtensionDataChanged() override {
-    if (fBuffer) fValues = *fBuffer;
+    if (fBuffer && kFault != Fault::kIgnoresBuffer) {
+      fValues.fTicks = fBuffer->fTicks;
+      fValues.fUnit = fBuffer->fUnit;
+      fValues.fLength = fBuffer->fLength;
+    }
     return kNoErr;
   }
-  uint32_t GetParamsBufferSize() const override { return fBuffer ? sizeof(TRulerValues) : 0; }
+  uint32_t GetParamsBufferSize() const override { return fBuffer ? sizeof(TRulerMarks) : 0; }
   // An event draws the ticks through a scratch block.
   MCErr HandleEvent(int, IMFResponder*, void*) override {
     if (auto* ticks = static_cast<double*>(MCmalloc(2 * sizeof(double)))) {
@@ -259,8 +289,10 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   void GetToolBarsInfo(TMCArray<TToolBarInfo>&) override {}
 
   // IMFExResponder.
+  // A menu action works in a scratch block: without one it fails.
   MCErr SelfMenuAction(int) override {
     void* scratch = MCmalloc(24);
+    if (!scratch) return kErrFailed;
     MCfree(scratch);
     return kNoErr;
   }
@@ -310,7 +342,7 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
 
   TRulerValues fValues;
   // The extension data buffer, host memory; null without one.
-  TRulerValues* fBuffer = nullptr;
+  TRulerMarks* fBuffer = nullptr;
   // The distance between ticks, from the module's table.
   double fSpacing = 0.1;
   // Host memory, made when first needed and freed with the ruler.

@@ -128,7 +128,8 @@ inline constexpr CheckEntry kChecks[] = {
     {"answers-{interface}",
      "the component answers QueryInterface for the interface (the component and interface named)"},
     {"interfaces-apart-{for}",
-     "the component gives each of its four interfaces a pointer of its own"},
+     "the component gives each of its three interfaces a pointer of its own, its identity "
+     "perhaps one of them"},
     {"initialize-answers-{for}", "Initialize answers as the expectations say, else a success code"},
     {"initialize-registers-{for}",
      "Initialize registers a listener with the host's change channel"},
@@ -201,7 +202,8 @@ inline constexpr CheckEntry kChecks[] = {
     {"buffer-holds-its-bytes",
      "the extension data buffer holds the bytes GetParamsBufferSize gives, within its block"},
     {"buffer-brings-parameters-back",
-     "the extension data buffer's bytes, written back, bring every parameter back"},
+     "the extension data buffer's bytes, written back, bring back the parameters they carry and "
+     "leave the others as they were"},
     {"round-trip-{through}",
      "leaving a state of the component's life and entering it again keeps "
      "the parameters"},

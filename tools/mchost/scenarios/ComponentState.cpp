@@ -194,8 +194,9 @@ Values Current(Session& session, void* exchanger, const Parameters& parameters) 
 
 // The extension data buffer: there when GetParamsBufferSize gives it bytes, its bytes
 // inside the host memory block it lies in, and, where it lies in host memory and the
-// expectations declare parameters, carrying them: written back with the bytes of an
-// earlier state and announced with ExtensionDataChanged, it brings that state back.
+// expectations declare parameters, true to what it carries: written back with the bytes of
+// an earlier state and announced with ExtensionDataChanged, it brings back that state of
+// the parameters it carries and leaves the others as they were.
 void CheckBuffer(Session& session, void* exchanger, const Parameters& parameters) {
   Answer<uint32_t> size = session.host().Harness().CallSlot<uint32_t>(
       "IExDataExchanger::GetParamsBufferSize", exchanger, kGetParamsBufferSize);
@@ -243,15 +244,32 @@ void CheckBuffer(Session& session, void* exchanger, const Parameters& parameters
   const uint8_t* now = current();
   if (!now) return;
   const Bytes saved(now, now + size.value);
-  SetAll(session, exchanger, Away(parameters, first));
+  // What the buffer carries is the component's to choose: a parameter it carries moves its
+  // bytes when it is set (or the expectations say the buffer carries it). Each is moved on
+  // alone; once the saved bytes are written back, one the buffer carries must be as the
+  // bytes had it, and one it does not as it was last set.
+  Values want;
+  std::string carried;
+  Bytes before = saved;
+  for (const auto& [key, value] : Away(parameters, first)) {
+    Set(session, exchanger, key, value);
+    const uint8_t* moved = current();
+    if (!moved) return;
+    Bytes after(moved, moved + size.value);
+    const bool carries = parameters.at(key).inBuffer.value_or(after != before);
+    want[key] = carries ? first.at(key) : value;
+    if (carries) carried += (carried.empty() ? "" : ", ") + std::to_string(key);
+    before = std::move(after);
+  }
   uint8_t* again = current();
   if (!again) return;
   std::memcpy(again, saved.data(), saved.size());
   Call(session, exchanger, kExtensionDataChanged, "IExDataExchanger::ExtensionDataChanged");
-  CompareState(
-      session, "buffer-brings-parameters-back",
-      "the extension data buffer's " + bytes + ", written back, bring every parameter back",
-      ReadAll(session, exchanger, parameters, first));
+  CompareState(session, "buffer-brings-parameters-back",
+               "the extension data buffer's " + bytes +
+                   ", written back, bring back the parameters they carry (" +
+                   (carried.empty() ? "none" : carried) + ") and leave the others as set",
+               ReadAll(session, exchanger, parameters, want));
 }
 
 // A round trip of the life the host gives a component keeps its parameters: set away

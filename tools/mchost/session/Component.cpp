@@ -56,7 +56,9 @@ Faces QueryFaces(Session& session, void* object, const std::string& name) {
   } kFaces[] = {{kIID_IExDataExchanger, "IExDataExchanger", faces.exchanger},
                 {kIID_IMFExResponder, "IMFExResponder", faces.responder},
                 {kIID_I3DExModule, "I3DExModule", faces.module}};
-  std::set<void*> distinct{object};
+  // The identity may be one of the interfaces (COM code often answers IID_IMCUnknown with
+  // its first); the three interfaces, whose operations differ, are apart.
+  std::set<void*> distinct;
   for (const auto& face : kFaces) {
     Answer<int32_t> answer = session.Query(object, face.iid, &face.slot,
                                            "QueryInterface(" + std::string(face.interface) + ")");
@@ -67,9 +69,9 @@ Faces QueryFaces(Session& session, void* object, const std::string& name) {
                            CodeText(answer) + (face.slot ? ", an interface" : ", nothing"));
   }
   bool all = faces.exchanger && faces.responder && faces.module;
-  session.report().Check({"interfaces-apart-{for}", name}, !all || distinct.size() == 4,
-                         name + " gives each of its four interfaces a pointer of its own",
-                         "4 pointers", std::to_string(distinct.size()) + " pointers");
+  session.report().Check({"interfaces-apart-{for}", name}, !all || distinct.size() == 3,
+                         name + " gives each of its three interfaces a pointer of its own",
+                         "3 pointers", std::to_string(distinct.size()) + " pointers");
   return faces;
 }
 
