@@ -698,6 +698,18 @@ HostOperations::Failure HostOperations::CheckAnswer(const ModelObject& object,
                                outcome.recordActual);
   if (!answered) return Threw(Answer<int32_t>{0, outcome.thrown});
   const ExpectedAnswer* expected = object.deprived ? nullptr : model_.Expected(name);
+  // The expectations say what the component answers registered, as the conversation asks
+  // it; before Initialize and after Destroy its answers are its own, as in life-states,
+  // held to the contract alone: a TMCException only where the expectations say it throws.
+  if (!object.registered && !object.deprived) {
+    const Judgement judgement = Judge(outcome, nullptr);
+    if (!judgement.Holds())
+      return name + ": expected " + judgement.want + ", actual " + judgement.actual;
+    const bool stated = expected && expected->kind == ExpectedAnswer::Kind::kThrows &&
+                        outcome.thrown && expected->number == outcome.thrown->code;
+    if (outcome.thrown && !stated) return Threw(Answer<int32_t>{0, outcome.thrown});
+    return std::nullopt;
+  }
   const Judgement judgement = Judge(outcome, expected);
   if (!judgement.Holds())
     return name + ": expected " + judgement.want + ", actual " + judgement.actual;

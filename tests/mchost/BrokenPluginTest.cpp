@@ -315,9 +315,11 @@ TEST(BrokenPluginTest, ARandomConversationFailsAndShrinks) {
     const char* seed = "3";
   } kCases[] = {
       {"broken_Leak", 1, "component->Release(): expected 0, actual 1"},
-      // Against the expectations copied beside it.
+      // Against the expectations copied beside it, which hold while the component is
+      // registered: a conversation that registers it.
       {"broken_ResultCode", 1,
-       "I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 (kErrFailed)"},
+       "I3DExModule::Deactivate: expected 0x00000000 (no error), actual 0x80010005 (kErrFailed)",
+       "", 6, "4"},
       {"broken_ReleaseOrder", 1,
        "the module called IChangeChannel.RemoveListener holding no reference"},
       {"broken_DoubleFree", 1, "the host noticed: double free of object memory"},
@@ -379,7 +381,7 @@ TEST(BrokenPluginTest, AFailedConversationReportsNoLeakOfTheAbandonedModule) {
   const std::string plugin =
       std::string(MC_BROKEN_PLUGIN_DIR) + "/broken_ResultCode" + MC_PLUGIN_SUFFIX;
   ChildResult result = mchost::RunChild(
-      "/bin/sh", {"-c", std::string(MCHOST_PATH) + " --stress 3000 --seed 1 '" + plugin + "' 2>&1"},
+      "/bin/sh", {"-c", std::string(MCHOST_PATH) + " --stress 3000 --seed 4 '" + plugin + "' 2>&1"},
       300000);
   EXPECT_EQ(result.code, mchost::kExitChecksFailed);
   for (const std::string& line : result.lines)

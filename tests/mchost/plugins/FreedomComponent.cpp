@@ -26,7 +26,8 @@
 //   value set (it shows when the ruler is next drawn), for a value the marked ruler reads
 //   (its buffer holds it too), and for an Initialize or a Destroy that has nothing to do;
 // - answers an error code where the host gives it no memory for its work (SelfMenuAction);
-// - is known by its IExDataExchanger pointer: its identity is one of its interfaces.
+// - is known by its IExDataExchanger pointer: its identity is one of its interfaces;
+// - answers by the state of its life: Activate fails before Initialize and after Destroy.
 // Built correct (MC_FAULT=kNone), and with a mistake each that mchost must flag: the marked
 // ruler's ExtensionDataChanged does not take back the marks the host wrote into its buffer,
 // which the expectations do not say it carries (MC_FAULT=kIgnoresBuffer); the ruler answers
@@ -254,14 +255,18 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   MCErr Destroy() override {
     fLastChanged = nullptr;
     const bool registered = fChangeChannel.Get() != nullptr;
+    // Unregistered first: a host exception from the channel leaves it as it was, registered.
+    const MCErr result = TBasicModule::Destroy();
     fParams = nullptr;
     fShell = nullptr;
-    const MCErr result = TBasicModule::Destroy();
     return registered ? result : kNoErrNothingMore;
   }
+  // Active, it watches the channel it asks the shell's 3D utilities for: without the shell
+  // Initialize gives it, it cannot be activated.
   MCErr Activate() override {
+    if (!fShell) return kErrFailed;
     if (!fToolBlock) fToolBlock = MCmalloc(48);
-    if (fShell && !fWatched) {
+    if (!fWatched) {
       TMCCountedPtr<I3DShUtilities> threeD;
       fShell->QueryInterface(IID_I3DShUtilities, reinterpret_cast<void**>(threeD.OutParameter()));
       if (threeD) threeD->GetChangeChannel(fWatched.OutParameter());
