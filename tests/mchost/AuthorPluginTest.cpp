@@ -154,6 +154,14 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
       "pointers, actual 2 pointers"},
      "conversation",
      mchost::kExitCrashed},
+    // The ruler answering IID_IChangeListener, as its expectations say, and IID_IMCClassFactory,
+    // which they say it does not: the identifier mchost asks where the component must refuse.
+    {"AnswersFactory",
+     {"FAIL  an identifier it does not answer goes to the outer object: expected asked: 1, given: "
+      "nothing, actual asked: 0, given: an interface",
+      "FAIL  the component's IMFExResponder asked into the slot of its only reference: expected "
+      "asked for itself: 0x00000000 (no error); p: the live object; its last Release: 0; frees: 1 "
+      "or more | asked for IMCClassFactory: 0x80014002 (kErrNoInterface)"}},
     // A tear-off (TearOffComponent.cpp) that answers IID_IMCUnknown with itself.
     {"TearOffIdentity",
      {"FAIL  each interface answers IID_IMCUnknown with the component's identity: expected the "

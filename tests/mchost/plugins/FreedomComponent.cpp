@@ -27,11 +27,14 @@
 //   (its buffer holds it too), and for an Initialize or a Destroy that has nothing to do;
 // - answers an error code where the host gives it no memory for its work (SelfMenuAction);
 // - is known by its IExDataExchanger pointer: its identity is one of its interfaces;
-// - answers by the state of its life: Activate fails before Initialize and after Destroy.
+// - answers by the state of its life: Activate fails before Initialize and after Destroy;
+// - answers IID_IChangeListener, which the module base never hands out.
 // Built correct (MC_FAULT=kNone), and with a mistake each that mchost must flag: the marked
 // ruler's ExtensionDataChanged does not take back the marks the host wrote into its buffer,
 // which the expectations do not say it carries (MC_FAULT=kIgnoresBuffer); the ruler answers
-// IID_I3DExModule with its identity, its IExDataExchanger pointer (MC_FAULT=kSharedFace).
+// IID_I3DExModule with its identity, its IExDataExchanger pointer (MC_FAULT=kSharedFace);
+// it answers IID_IMCClassFactory too, with the same pointer, its expectations saying it does
+// not (MC_FAULT=kAnswersFactory).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +48,7 @@
 
 namespace {
 
-enum class Fault { kNone, kIgnoresBuffer, kSharedFace };
+enum class Fault { kNone, kIgnoresBuffer, kSharedFace, kAnswersFactory };
 constexpr Fault kFault = Fault::MC_FAULT;
 
 constexpr MCGUID CLSID_Ruler = MCGUIDFromText("3A8F61C2-9D04-4E7B-A1C5-2F6E8D9B0A14");
@@ -123,8 +126,11 @@ class TRuler : public TBasicModule, public IRulerInfo, public IRulerUnits {
   // Its identity is its first interface, as much COM code has it: IID_IMCUnknown is
   // answered with the IExDataExchanger pointer.
   MCErr QueryInterface(const MCGUID& iid, void** result) override {
-    if (iid == IID_IMCUnknown || (kFault == Fault::kSharedFace && iid == IID_I3DExModule))
+    if (iid == IID_IMCUnknown || (kFault == Fault::kSharedFace && iid == IID_I3DExModule) ||
+        (kFault == Fault::kAnswersFactory && iid == IID_IMCClassFactory))
       return AnswerInterface<IExDataExchanger>(result, this);
+    // Its change listener it hands out as any interface of its own.
+    if (iid == IID_IChangeListener) return AnswerInterface<IChangeListener>(result, this);
     if (iid == IID_IRulerInfo) return AnswerInterface<IRulerInfo>(result, this);
     if (iid == IID_IRulerUnits) return AnswerInterface<IRulerUnits>(result, this);
     return TBasicModule::QueryInterface(iid, result);

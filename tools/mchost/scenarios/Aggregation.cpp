@@ -3,6 +3,7 @@
 // balanced, and the component made for the call is gone again.
 #include "hostsim/objects/OuterObject.h"
 #include "tools/mchost/scenarios/Checks.h"
+#include "tools/mchost/session/Component.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/ResultCodes.h"
 
@@ -13,9 +14,10 @@ void CheckAggregatedUnanswered(Session& session, void* factory) {
   void* result = nullptr;
   size_t live = session.host().Memory().Live().size();
   uint64_t allocations = session.host().Memory().Allocations();
+  const Unanswered unanswered = UnansweredInterface(session);
   Answer<int32_t> answer = session.host().Harness().CreateInstance(
-      factory, outer.Raw(), kIID_IChangeListener, &result,
-      "IMCClassFactory::CreateInstance(IChangeListener), aggregated");
+      factory, outer.Raw(), unanswered.iid, &result,
+      "IMCClassFactory::CreateInstance(" + unanswered.name + "), aggregated");
   if (session.host().AllocationFailedSince(allocations)) return;  // Create's case
   size_t left = session.host().Memory().Live().size() - live;
   std::string actual = CodeText(answer) + "; result: " + (result ? "set" : "null") +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "hostsim/model/ConversationModel.h"
 #include "hostsim/model/CreationModel.h"
 #include "hostsim/model/LentObjects.h"
 #include "hostsim/objects/OuterObject.h"
@@ -76,10 +77,11 @@ void CheckUnansweredComponentInterface(Session& session, void* factory) {
   void* object = nullptr;
   size_t live = session.host().Memory().Live().size();
   uint64_t allocations = session.host().Memory().Allocations();
+  const Unanswered unanswered = UnansweredInterface(session);
   Answer<int32_t> answer =
-      session.host().Call<int32_t>("IMCClassFactory::CreateInstance(IChangeListener)", [&] {
+      session.host().Call<int32_t>("IMCClassFactory::CreateInstance(" + unanswered.name + ")", [&] {
         return hostsim::CallSlot<int32_t>(factory, kCreateInstance, static_cast<void*>(nullptr),
-                                          &kIID_IChangeListener, &object);
+                                          &unanswered.iid, &object);
       });
   if (session.host().AllocationFailedSince(allocations)) return;  // Create's case, checked there
   std::string actual =
@@ -202,6 +204,8 @@ void PlainComponent(Session& session, void* factory, hostsim::ComponentExpectati
   RecordInterfaces(session, object, record);
   for (const auto& [iid, name] : {std::pair{&kIID_IChangeListener, "IID_IChangeListener"},
                                   std::pair{&kIID_IMCClassFactory, "IID_IMCClassFactory"}}) {
+    // One its expectations say it answers is theirs to hold it to.
+    if (hostsim::ComponentAnswers(session.Answers(), *iid)) continue;
     HeldObject held("IMCUnknown");
     Answer<int32_t> answer =
         session.Query(object, *iid, held.Slot(), std::string("QueryInterface(") + name + ")");
@@ -311,8 +315,9 @@ void AggregatedComponent(Session& session, void* factory) {
 
   int queries = outer.QueryInterfaces();
   void* listener = nullptr;
-  session.Query(inner, kIID_IChangeListener, &listener,
-                "QueryInterface(IID_IChangeListener), aggregated");
+  const Unanswered unanswered = UnansweredInterface(session);
+  session.Query(inner, unanswered.iid, &listener,
+                "QueryInterface(IID_" + unanswered.name + "), aggregated");
   session.report().Check(
       "aggregated-unanswered-to-outer", outer.QueryInterfaces() == queries + 1 && !listener,
       "an identifier it does not answer goes to the outer object", "asked: 1, given: nothing",

@@ -136,8 +136,10 @@ void OuterAnswers(Session& session, void* factory) {
   {
     HeldObject held("HeldSlot");
     const size_t asked = outer.SlotsOnEntry().size();
-    Answer<int32_t> answer = session.Query(inner, kIID_IChangeListener, held.Slot(),
-                                           "QueryInterface(IID_IChangeListener), aggregated");
+    const Unanswered unanswered = UnansweredInterface(session);
+    Answer<int32_t> answer =
+        session.Query(inner, unanswered.iid, held.Slot(),
+                      "QueryInterface(IID_" + unanswered.name + "), aggregated");
     const bool reached = outer.SlotsOnEntry().size() == asked + 1;
     const std::string slot = !reached                                    ? "not asked"
                              : outer.SlotsOnEntry().back() == held.Raw() ? "as the host left it"
@@ -177,9 +179,11 @@ void OuterAnswers(Session& session, void* factory) {
 
   const size_t objects = Objects(session);
   void* refused = nullptr;
-  Answer<int32_t> create = session.host().Harness().CreateInstance(
-      factory, outer.Raw(), kIID_IChangeListener, &refused,
-      "IMCClassFactory::CreateInstance(IChangeListener), under the host's own outer object");
+  const Unanswered unanswered = UnansweredInterface(session);
+  Answer<int32_t> create =
+      session.host().Harness().CreateInstance(factory, outer.Raw(), unanswered.iid, &refused,
+                                              "IMCClassFactory::CreateInstance(" + unanswered.name +
+                                                  "), under the host's own outer object");
   session.report().Compare(
       "aggregated-create-outer-refusal",
       "CreateInstance under an outer object that refuses with its own code passes it on",
@@ -302,7 +306,8 @@ void OuterThrows(Session& session, void* factory) {
     // An interface the component answers itself, and one it leaves to its outer object.
     const bool ownInterface =
         callback.call == Call::kQueryAnswered || callback.call == Call::kCreateAnswered;
-    const hostsim::Guid& iid = ownInterface ? kIID_IExDataExchanger : kIID_IChangeListener;
+    const hostsim::Guid& iid =
+        ownInterface ? kIID_IExDataExchanger : UnansweredInterface(session).iid;
     void* slot = nullptr;
     std::optional<CaughtException> thrown;
     std::string answered = "returned";

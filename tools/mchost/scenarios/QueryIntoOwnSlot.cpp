@@ -76,13 +76,15 @@ void* MakeComponent(Session& session, void* factory, const hostsim::Guid& iid) {
   return !answer.Threw() && answer.value == 0 ? object : nullptr;
 }
 
+// Each of `faces` asked into the slot of the object's only reference for itself and for
+// `unanswered`, an identifier the object does not answer.
 template <size_t N>
 void CheckInterfaces(Session& session, void* factory, const Interface (&faces)[N], Maker make,
-                     const std::string& owner) {
+                     const std::string& owner, const Unanswered& unanswered) {
   for (const Interface& face : faces) {
     std::string actual;
-    for (const auto& [iid, asked] :
-         {std::pair{&face.iid, "itself"}, std::pair{&kIID_IChangeListener, "IChangeListener"}}) {
+    for (const auto& [iid, asked] : {std::pair{&face.iid, std::string("itself")},
+                                     std::pair{&unanswered.iid, unanswered.name}}) {
       MadeObject made(session);
       void* p = make(session, factory, face.iid);
       if (!p) return;  // made, or not, under the checks of the object's own creation
@@ -91,8 +93,8 @@ void CheckInterfaces(Session& session, void* factory, const Interface (&faces)[N
     }
     std::string expected = "asked for itself: " + DescribeCode(0) +
                            "; p: the live object; its last Release: 0; frees: " + kObjectFreed +
-                           " | asked for IChangeListener: " + DescribeCode(kErrNoInterface) +
-                           "; p: null; frees: " + kObjectFreed;
+                           " | asked for " + unanswered.name + ": " +
+                           DescribeCode(kErrNoInterface) + "; p: null; frees: " + kObjectFreed;
     session.report().Compare({"own-slot-{of}", owner + " " + face.name},
                              owner + " " + face.name + " asked into the slot of its only reference",
                              expected, actual);
@@ -102,8 +104,10 @@ void CheckInterfaces(Session& session, void* factory, const Interface (&faces)[N
 }  // namespace
 
 void CheckQueryIntoOwnSlot(Session& session, void* factory) {
-  CheckInterfaces(session, factory, kFactoryInterfaces, MakeFactory, "the factory's");
-  CheckInterfaces(session, factory, kComponentInterfaces, MakeComponent, "the component's");
+  CheckInterfaces(session, factory, kFactoryInterfaces, MakeFactory, "the factory's",
+                  {kIID_IChangeListener, "IChangeListener"});
+  CheckInterfaces(session, factory, kComponentInterfaces, MakeComponent, "the component's",
+                  UnansweredInterface(session));
 }
 
 }  // namespace mchost

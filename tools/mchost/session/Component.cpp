@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "hostsim/model/ConversationModel.h"
 #include "hostsim/model/RaisedExceptions.h"
 #include "tools/mchost/session/ComponentInterfaces.h"
 #include "tools/mchost/session/Operations.h"
@@ -73,6 +74,18 @@ Faces QueryFaces(Session& session, void* object, const std::string& name) {
                          name + " gives each of its three interfaces a pointer of its own",
                          "3 pointers", std::to_string(distinct.size()) + " pointers");
   return faces;
+}
+
+Unanswered UnansweredInterface(const Session& session) {
+  const hostsim::Guid* const candidates[] = {&kIID_IChangeListener, &kIID_IMCClassFactory,
+                                             &kIID_IMFResponder};
+  const hostsim::Guid* chosen = candidates[0];
+  for (const hostsim::Guid* iid : candidates)
+    if (!hostsim::ComponentAnswers(session.Answers(), *iid)) {
+      chosen = iid;
+      break;
+    }
+  return {*chosen, hostsim::IdentifierName(*chosen).substr(4)};
 }
 
 void ReleaseFaces(Session& session, Faces& faces, const std::string& name) {

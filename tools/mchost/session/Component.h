@@ -25,6 +25,15 @@ Faces QueryFaces(Session& session, void* object, const std::string& name);
 // Releases the three references of `faces`.
 void ReleaseFaces(Session& session, Faces& faces, const std::string& name);
 
+// An identifier the component does not answer, as its expectations say (without them, as
+// the module base: IID_IChangeListener, which it never hands out), and its name without
+// "IID_": the first of IChangeListener, IMCClassFactory and IMFResponder it leaves alone.
+struct Unanswered {
+  const hostsim::Guid& iid;
+  std::string name;
+};
+Unanswered UnansweredInterface(const Session& session);
+
 // I3DExModule::Initialize, checked against what the host's set-up allows: registration
 // of a listener with the change channel, or TMCException kErrFailed when there is none.
 // Returns the listener registered, or null.
@@ -38,9 +47,9 @@ void Destroy(Session& session, void* module, void* listener, const std::string& 
 // Destroy are held to: the first GetChangeChannel, AddListener, RemoveListener, and a
 // Release of the channel that leaves the module none of its references while its
 // listener is still registered (it would unregister through a channel it no longer
-// holds) or gives back one it did not hold. Whatever else they do (look-ups of services, memory, references of the
-// component's own to the channel) is the component's own, and the accounts at the end
-// hold it to giving back what it takes.
+// holds) or gives back one it did not hold. Whatever else they do (look-ups of services, memory,
+// references of the component's own to the channel) is the component's own, and the accounts at the
+// end hold it to giving back what it takes.
 std::function<bool(const std::string&)> RegistrationCalls(Session& session);
 
 // How many blocks the end of an object gave back, as the checks compare it: "0", or "1 or
