@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -58,6 +59,11 @@ class Harness {
   hostsim::MemoryService& Memory() { return shell_->Memory(); }
   const hostsim::MemoryService& Memory() const { return shell_->Memory(); }
   hostsim::ChangeChannel& Channel() { return channel_; }
+
+  // The class of the component the host validates, of which it makes other components to
+  // lend it (LentComponent); none until set.
+  void SetComponentClass(const Guid& classId) { componentClass_ = classId; }
+  const std::optional<Guid>& ComponentClass() const { return componentClass_; }
 
   // `before` runs at the start of every host call (after it is recorded); `observer`
   // learns of every exception that crosses one, `answers` what each gave back.
@@ -111,6 +117,7 @@ class Harness {
   hostsim::ChangeChannel channel_;
   std::unique_ptr<hostsim::Shell> shell_;
   std::unique_ptr<PluginLoader> plugin_;
+  std::optional<Guid> componentClass_;
   std::function<void()> before_;
   ExceptionObserver observer_;
   AnswerObserver answers_;

@@ -10,6 +10,7 @@
 #include "hostsim/interface/ComponentSlots.h"
 #include "hostsim/interface/ResultCodes.h"
 #include "hostsim/loading/CaughtException.h"
+#include "hostsim/model/LentComponent.h"
 #include "hostsim/model/LentObjects.h"
 #include "hostsim/model/OperationRecord.h"
 #include "hostsim/objects/HeldObject.h"
@@ -54,12 +55,13 @@ struct Arguments {
   std::vector<std::pair<const char*, std::unique_ptr<HeldObject>>> held;
   std::vector<std::pair<const char*, std::unique_ptr<void*>>> empty;
   std::vector<std::pair<const char*, std::unique_ptr<RecordingObject>>> lent;
+  std::vector<std::pair<const char*, std::unique_ptr<LentComponent>>> components;
   std::array<unsigned char, 64> data{};
   int tool = 7;
   std::array<int, 2> point{10, 20};
 };
 
-Word Argument(Arguments& arguments, const Parameter& parameter, size_t value) {
+Word Argument(Harness& harness, Arguments& arguments, const Parameter& parameter, size_t value) {
   switch (parameter.domain) {
     case Domain::kOptionalSlot:
     case Domain::kSlot:
@@ -72,6 +74,15 @@ Word Argument(Arguments& arguments, const Parameter& parameter, size_t value) {
         return reinterpret_cast<Word>(arguments.empty.back().second.get());
       }
       return 0;
+    case Domain::kLentSource:
+      // Another component of the plug-in's class, or none when the host makes none.
+      if (value == 3) {
+        auto component = std::make_unique<LentComponent>(harness, kIID_IMCUnknown);
+        const Word raw = reinterpret_cast<Word>(component->Raw());
+        if (raw) arguments.components.emplace_back(parameter.name, std::move(component));
+        return raw;
+      }
+      [[fallthrough]];
     case Domain::kLentObject:
     case Domain::kLentResponder: {
       if (value == 0) return 0;
@@ -114,6 +125,11 @@ std::vector<OutParameter> Afterwards(Harness& harness, Arguments& arguments,
     if (given) harness.Release(given, std::string("Release(what ") + name + " was given)");
   }
   for (auto& [name, object] : arguments.lent) out.push_back(LentOut(name, std::move(object)));
+  for (auto& [name, component] : arguments.components) {
+    OutParameter lent = component->Out();
+    lent.name = name;
+    out.push_back(std::move(lent));
+  }
   for (const Parameter& parameter : signature.parameters)
     if (parameter.domain == Domain::kToolReference)
       out.push_back({parameter.name, std::to_string(arguments.tool)});
@@ -128,6 +144,9 @@ const std::vector<std::string>& DomainValues(Domain domain) {
   static const std::vector<std::string> kSlots = {"a slot holding a reference", "an empty slot"};
   static const std::vector<std::string> kLent = {"none", "an object of the host's",
                                                  "an object of the host's with answers of its own"};
+  static const std::vector<std::string> kLentSources = {
+      "none", "an object of the host's", "an object of the host's with answers of its own",
+      "a component of the plug-in's class"};
   static const std::vector<std::string> kLentResponders = {
       "none", "the host's responder", "the host's responder with answers of its own"};
   static const std::vector<std::string> kIntTexts = [] {
@@ -146,6 +165,8 @@ const std::vector<std::string>& DomainValues(Domain domain) {
       return kSlots;
     case Domain::kLentObject:
       return kLent;
+    case Domain::kLentSource:
+      return kLentSources;
     case Domain::kLentResponder:
       return kLentResponders;
     case Domain::kInt:
@@ -241,7 +262,7 @@ const std::vector<Signature>& DomainSignatures() {
        kBecameFirstResponder,
        kReturns,
        {{"flag", kFlag}}},
-      {"I3DExModule::Import", M, kImport, kResult, {{"source", kLentObject}, {"data", kData}}},
+      {"I3DExModule::Import", M, kImport, kResult, {{"source", kLentSource}, {"data", kData}}},
       {"I3DExModule::BuildMenuBar", M, kBuildMenuBar, kResult, {{"menu bar", kLentObject}}},
       {"I3DExModule::SubModuleClosedMainWindow",
        M,
@@ -314,7 +335,7 @@ Outcome CallWithArguments(Harness& harness, void* face, const Signature& signatu
   const OperationRecord record(harness);
   Arguments arguments;
   for (size_t i = 0; i < row.size(); ++i)
-    arguments.words.push_back(Argument(arguments, signature.parameters[i], row[i]));
+    arguments.words.push_back(Argument(harness, arguments, signature.parameters[i], row[i]));
   const std::string what = std::string(signature.name) + "(" + DescribeRow(signature, row) + ")";
   const uint64_t refusals = harness.Memory().Refusals();
   Outcome outcome = signature.kind == ExpectedAnswer::Kind::kResult

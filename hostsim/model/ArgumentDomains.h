@@ -4,7 +4,8 @@
 //
 // The domains: result slots (none where the contract lets a slot be null, empty, or
 // holding a live counted object of the host's), host objects lent for one call (none or a
-// live counted one), numbers at their boundaries, untyped data of the host's (none or a
+// live counted one; a source to import from may be another component of the plug-in's
+// class), numbers at their boundaries, untyped data of the host's (none or a
 // buffer), identifiers (every one the module knows and some it does not) and class
 // identifiers (the component's, some one byte away, the null one).
 #pragma once
@@ -25,6 +26,9 @@ enum class Domain {
   // A host object (as IMCUnknown) lent for the call, or none; lent, it may refuse and
   // count with answers of its own.
   kLentObject,
+  // What to import from: as kLentObject, or another component of the plug-in's class
+  // (LentComponent).
+  kLentSource,
   kLentResponder,  // the host's IMFResponder lent for the call, likewise
   kInt,            // a signed 32-bit number
   kFlag,           // a one-byte flag

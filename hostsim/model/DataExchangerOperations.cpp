@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/interface/ComponentSlots.h"
 #include "hostsim/model/ComponentOperations.h"
+#include "hostsim/model/LentComponent.h"
 #include "hostsim/model/LentObjects.h"
 #include "hostsim/objects/ForeignExchanger.h"
 #include "hostsim/objects/HeldObject.h"
@@ -64,6 +66,9 @@ std::vector<Operation> DataExchangerOperations() {
          Outcome outcome = ValueOf(
              Invoke<uint8_t>(harness, object, "IExDataExchanger::IsEqual", kIsEqual, other->Raw()));
          outcome.out.push_back(LentOut("lent exchanger", std::move(other)));
+         // And with another of its class, which answers its interfaces.
+         AlsoWithOwnClass<uint8_t>(outcome, harness, object, "IExDataExchanger::IsEqual", kIsEqual,
+                                   kIID_IExDataExchanger);
          return outcome;
        }},
       {F, "IExDataExchanger::GetParameter",
@@ -135,6 +140,9 @@ std::vector<Operation> DataExchangerOperations() {
              ResultOf(Invoke<int32_t>(harness, object, "IExDataExchanger::CopyComponentExtraData",
                                       kCopyComponentExtraData, source->Raw()));
          outcome.out.push_back(LentOut("lent exchanger", std::move(source)));
+         AlsoWithOwnClass<int32_t>(outcome, harness, object,
+                                   "IExDataExchanger::CopyComponentExtraData",
+                                   kCopyComponentExtraData, kIID_IExDataExchanger);
          return outcome;
        }},
       {F, "IExDataExchanger::GetParamsBufferSize",

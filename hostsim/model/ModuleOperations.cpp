@@ -2,8 +2,10 @@
 #include <cstring>
 #include <memory>
 
+#include "hostsim/interface/ComponentIdentifiers.h"
 #include "hostsim/interface/ComponentSlots.h"
 #include "hostsim/model/ComponentOperations.h"
+#include "hostsim/model/LentComponent.h"
 #include "hostsim/model/LentObjects.h"
 #include "hostsim/objects/HeldObject.h"
 
@@ -50,6 +52,8 @@ std::vector<Operation> ModuleOperations() {
          Outcome outcome = ResultOf(
              Invoke<int32_t>(harness, object, "I3DExModule::Import", kImport, source->Raw(), none));
          outcome.out.push_back(LentOut("lent object", std::move(source)));
+         AlsoWithOwnClass<int32_t>(outcome, harness, object, "I3DExModule::Import", kImport,
+                                   kIID_IMCUnknown, none);
          return outcome;
        }},
       {F, "I3DExModule::BuildMenuBar",

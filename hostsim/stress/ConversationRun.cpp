@@ -20,6 +20,7 @@ ConversationOutcome RunConversation(
   while (step < steps) {
     CallLog::Get().Clear();
     Harness harness;
+    harness.SetComponentClass(componentClass);
     if (calling)
       // The call that begins is the last one recorded.
       harness.SetBeforeCall([&] { calling(CallLog::Get().Calls().back().operation); });

@@ -67,6 +67,11 @@ TEST(AuthorPluginTest, TheComponentsUsingAuthorsFreedomsPassRandomConversations)
 }
 
 TEST(AuthorPluginTest, EachMistakeIsFlagged) {
+  // A lent component of the stamp's class that a reference kept beyond the end keeps alive.
+  const std::string kUnloadRefused =
+      "FAIL  MCDllCanUnloadNow once the host released everything: expected 0, actual 1";
+  const std::string kLentComponentLeft =
+      "bytes from host: IMCClassFactory::CreateInstance(the lent component)";
   // The parameters after the state checks set them away from their defaults, as the host
   // must read them back.
   const std::string kAway =
@@ -91,14 +96,32 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
       "actual IMCUnknown(changed): 1 held, taken during host: IChangeListener::DataChanged; "
       "IExDataExchanger(host): 1 held, taken during host: IExDataExchanger::IsEqual; "
       "IMCUnknown(host): 1 held, taken during host: I3DExModule::Import"}},
+    // An object of the host's, and another stamp, each lent as what changed.
     {"ReleasesLentObject",
      {"FAIL  IChangeListener::DataChanged returns: expected returned; lent object: references "
-      "held: 0, actual returned; lent object: references held: -1"}},
+      "held: 0, actual returned; lent object: references held: -1",
+      "FAIL  a component of the class lent as what changed and as a source to import from keeps "
+      "the host's reference: expected the host's reference kept, actual references left: 0"}},
     // Only a component of the stamp's own class, lent as what changed, answers the
     // interface it keeps.
     {"KeepsStampInfo",
      {"FAIL  the last Release of the lent component, after the component's end: expected 0, "
       "actual 1"}},
+    // A component of the stamp's own class, lent to IsEqual, to CopyComponentExtraData and
+    // as the source of an Import, answers the stamp's interface: a reference on it kept
+    // and never given back leaves the lent component with the host, a block of it taken
+    // in place of a copy is freed twice. With the host's objects alone, each passed.
+    {"EqualKeepsUnequal", {kUnloadRefused, kLentComponentLeft}},
+    {"ImportKeepsWithData", {kUnloadRefused, kLentComponentLeft}, "argument-domains"},
+    // The blocks are named in the order of their addresses.
+    {"ImportKeepsWhenActive",
+     {"FAIL  every memory block is freed: expected none held, actual 2 allocations of ",
+      kLentComponentLeft},
+     "life-states"},
+    {"CopySharesMarks",
+     {"FAIL  no memory is freed twice: expected none, actual double free of block of 32 bytes "
+      "allocated during host: IMCClassFactory::CreateInstance(the lent component), freed "
+      "first during host: Release(the lent component), again during host: "}},
     // A float written as a double; a value answered with success but never written.
     {"ParamBytes",
      {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "
@@ -211,7 +234,8 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
     ChildResult result = mchost::RunChild(
         MCHOST_PATH, {"--timeout-ms", "60000", "--scenario", c.scenario, AuthorPlugin(c.fault)},
         300000);
-    EXPECT_EQ(result.code, c.exit) << c.fault;
+    EXPECT_EQ(result.code, c.exit)
+        << c.fault << ": " << (result.lines.empty() ? "" : result.lines.back());
     for (const std::string& failLine : c.failLines)
       EXPECT_TRUE(HasLine(result, failLine)) << c.fault << ": no line with: " << failLine;
   }

@@ -43,18 +43,25 @@ enum class Fault {
   kReadsPastValue,         // SetParameter reads the mirror flag's one byte as a 16-bit flag
   kCloneMarksByteTooMany,  // Clone copies the marks' block with one byte too many
   kKeepsStampInfo,         // DataChanged keeps the stamp interface it asks what changed for
+  kEqualKeepsUnequal,      // IsEqual keeps the stamp interface of a stamp that differs
+  kCopySharesMarks,        // CopyComponentExtraData takes the source's marks block, not its marks
+  kImportKeepsWhenActive,  // Import, while active, keeps the stamp interface of a source stamp
+  kImportKeepsWithData,    // Import, given data, keeps the stamp interface of a source stamp
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
 constexpr MCGUID CLSID_Stamp = MCGUIDFromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E5F");
 // A second class of the plug-in: a stamp that only outlines, made by the same code.
 constexpr MCGUID CLSID_OutlineStamp = MCGUIDFromText("5E4D3C2B-1A09-4F8E-9D7C-6B5A49382716");
-// The stamp's own interface, which IsEqual asks of the exchanger it is compared with.
+// The stamp's own interface, which IsEqual asks of the exchanger it is compared with, and
+// CopyComponentExtraData of its source.
 constexpr MCGUID IID_IStampInfo = MCGUIDFromText("7C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E60");
 
 class IStampInfo : public IMCUnknown {
  public:
   virtual const void* GetStampData() = 0;
+  // Where the stamp was set down last: the extra data a copy takes.
+  virtual const TMCArray<uint32_t>& GetMarks() = 0;
 };
 
 // The stamp's parameters, as the host stores them: one plain buffer.
@@ -126,6 +133,7 @@ class TStamp : public TBasicModule, public IStampInfo {
   uint32_t Release() override { return ReleaseAs(this); }
 
   const void* GetStampData() override { return &fData; }
+  const TMCArray<uint32_t>& GetMarks() override { return fMarks; }
 
   // IExDataExchanger.
   void Clone(IExDataExchanger** result, IMCUnknown*) override {
@@ -149,7 +157,7 @@ class TStamp : public TBasicModule, public IStampInfo {
     if (other->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) != kNoErr || !info)
       return false;
     const bool equal = std::memcmp(info->GetStampData(), &fData, sizeof fData) == 0;
-    info->Release();
+    if (equal || kFault != Fault::kEqualKeepsUnequal) info->Release();
     return equal;
   }
   MCErr GetParameter(uint32_t key, void* data) override {
@@ -211,10 +219,35 @@ class TStamp : public TBasicModule, public IStampInfo {
     return sizeof(TStampData);
   }
   int16_t GetResID() override { return 4200; }
+  // Another stamp's marks are copied into the stamp's own block; any other source has no
+  // extra data the stamp knows.
+  MCErr CopyComponentExtraData(IExDataExchanger* source) override {
+    IStampInfo* info = nullptr;
+    if (!source ||
+        source->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) != kNoErr || !info)
+      return kErrNotSupported;
+    const TMCArray<uint32_t>& marks = info->GetMarks();
+    if (kFault == Fault::kCopySharesMarks) {
+      MCfree(fMarks.fData);
+      fMarks.fData = marks.fData;
+    } else if (fMarks.fData && marks.fData) {
+      std::memcpy(fMarks.fData, marks.fData,
+                  std::min(fMarks.fElemSpace, marks.fElemSpace) * sizeof(uint32_t));
+    }
+    info->Release();
+    return kNoErr;
+  }
 
   // I3DExModule.
-  MCErr Import(IMCUnknown* source, void*) override {
+  MCErr Import(IMCUnknown* source, void* data) override {
     if (source && kFault == Fault::kKeepsLentObject) source->AddRef();
+    // A stamp to import from is asked for its data, which the stamp does not take yet.
+    IStampInfo* info = nullptr;
+    if (source &&
+        source->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) == kNoErr && info &&
+        !(kFault == Fault::kImportKeepsWhenActive && fKeys) &&
+        !(kFault == Fault::kImportKeepsWithData && data))
+      info->Release();
     return kErrNotImplemented;
   }
   MCErr Initialize(IMCUnknown* shell) override {

@@ -161,11 +161,15 @@ void CheckListener(Session& session, void* listener, void* object) {
 // Another component of the class, lent to the component as a host lends any object of its
 // own: as what changed (to the component's listener, where it registered one) and as a
 // source to import from. The component may ask it for interfaces and keep references of its
-// own, to give back by its end; the host's own reference stays the host's. The host holds
-// the lent component until the component's end (ReleaseLentComponent).
+// own, to give back by its end; the host's own reference stays the host's. While it is lent
+// the host holds a second reference, so that one of the host's given back shows in the
+// count rather than as a component freed under the host. The host holds the lent component
+// until the component's end (ReleaseLentComponent); null when the component did not leave
+// it the host's reference.
 void* LendAComponent(Session& session, void* factory, void* listener, void* module) {
   void* lent = session.Create(factory, nullptr, "the lent component");
   if (!lent) return nullptr;
+  session.AddRef(lent, "AddRef(the lent component)");
   if (listener)
     session.host().Call<int32_t>("IChangeListener::DataChanged(the lent component)", [&] {
       hostsim::CallSlot<void>(listener, kDataChanged, Channel(session).Raw(), 1u, lent);
@@ -175,14 +179,16 @@ void* LendAComponent(Session& session, void* factory, void* listener, void* modu
   session.host().Call<int32_t>("I3DExModule::Import(the lent component)", [&] {
     return hostsim::CallSlot<int32_t>(module, kImport, lent, static_cast<void*>(nullptr));
   });
-  const uint32_t held = session.References(lent);
+  // The host's references, less the one it holds while it lends the component.
+  const uint32_t held = session.References(lent) - 1;
   session.report().Check(
       "lent-component-keeps-host-reference", held >= 1,
       "a component of the class lent as what changed and as a source to import from keeps the "
       "host's reference",
       "the host's reference kept",
       held >= 1 ? "the host's reference kept" : "references left: " + std::to_string(held));
-  return lent;
+  session.Release(lent, "Release(the lent component, once lent)");
+  return held >= 1 ? lent : nullptr;
 }
 
 // The lent component once the component it was lent to has ended: the host's reference is

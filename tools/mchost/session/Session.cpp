@@ -58,6 +58,7 @@ Session::Session(Host& host)
                    ? kCLSID_Modeler
                    : hostsim::FromText(host.Settings().classId.c_str())),
       random_(host.Settings().seed.value_or(0)) {
+  host.Harness().SetComponentClass(classId_);
   // The parent checked the file before starting any child.
   if (!host.Settings().expectFile.empty())
     answers_ = hostsim::ReadExpectations(host.Settings().expectFile, classId_);
