@@ -105,7 +105,8 @@ class Reader {
   }
 
   // {"type": TYPE, "values": [...]}, with "size": N for "bytes" (values in hexadecimal),
-  // and "buffer": true or false where the file says whether the data buffer carries it.
+  // and "buffer": true or false where the file says whether the data buffer carries it,
+  // and "compared": true where IsEqual compares the parameter.
   DeclaredParameter Parameter(const Json& value, const std::string& at) const {
     const Json& type = Member(value, "type", at);
     DeclaredParameter declared;
@@ -136,6 +137,10 @@ class Reader {
     if (auto buffer = value.find("buffer"); buffer != value.end()) {
       if (!buffer->is_boolean()) Fail(at + "/buffer", "expected true or false");
       declared.inBuffer = buffer->get<bool>();
+    }
+    if (auto compared = value.find("compared"); compared != value.end()) {
+      if (!compared->is_boolean()) Fail(at + "/compared", "expected true or false");
+      declared.compared = compared->get<bool>();
     }
     return declared;
   }
@@ -537,6 +542,7 @@ std::string WriteExpectations(const ComponentExpectations& expectations) {
         values.push_back(declared.type == "bytes" ? Json(content) : Json::parse(content));
       value["values"] = values;
       if (declared.inBuffer) value["buffer"] = *declared.inBuffer;
+      if (declared.compared) value["compared"] = true;
       text += std::string(first ? "\n" : ",\n") + "    " + Json(std::to_string(key)).dump() + ": " +
               value.dump();
       first = false;

@@ -54,7 +54,9 @@ struct ExpectedAnswer {
 };
 
 // One parameter of the component, as the host sets and gets it by key: its type, the
-// bytes it takes, and values it accepts, which read back as they were set.
+// bytes it takes, values it accepts, which read back as they were set, and whether IsEqual
+// compares it ("compared": true), so that two components that differ in it alone are
+// unequal.
 struct DeclaredParameter {
   std::string type;  // "int8" ... "uint64", "float", "double", "bool", or "bytes"
   uint32_t size = 0;
@@ -65,6 +67,8 @@ struct DeclaredParameter {
   // Whether the extension data buffer carries the parameter, where the author says so;
   // otherwise the host tells it from the buffer's bytes, which follow what it carries.
   std::optional<bool> inBuffer{};
+  // Whether IsEqual compares the parameter, where the author says so.
+  bool compared = false;
   bool operator==(const DeclaredParameter&) const = default;
 };
 

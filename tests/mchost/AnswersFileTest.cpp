@@ -113,6 +113,8 @@ TEST(AnswersFileTest, AWrongFileIsToldWhatAndWhere) {
        ": at parameters/1/type: expected int8"},
       {"{\"parameters\": {\"1\": {\"type\": \"int8\", \"values\": [1], \"buffer\": 1}}}",
        ": at parameters/1/buffer: expected true or false"},
+      {"{\"parameters\": {\"1\": {\"type\": \"int8\", \"values\": [1], \"compared\": 1}}}",
+       ": at parameters/1/compared: expected true or false"},
   };
   for (const auto& c : kCases)
     EXPECT_TRUE(ErrorOf(c.text).starts_with(c.message)) << ErrorOf(c.text);
@@ -152,8 +154,10 @@ TEST(AnswersFileTest, WhatIsWrittenReadsBackTheSame) {
        {Kind::kReturns, 0, std::nullopt, {{"result", "overwritten, released 1"}}}},
   };
   // Parameters of several types; "bytes" in hexadecimal, which must not read as a number;
-  // one the extension data buffer carries, one it does not, and one left to the buffer's bytes.
+  // one the extension data buffer carries, one it does not, and one left to the buffer's
+  // bytes; one that IsEqual compares.
   hostsim::DeclaredParameter size{"float", 4};
+  size.compared = true;
   hostsim::DeclaredParameter tag{"bytes", 2};
   hostsim::DeclaredParameter count{"uint16", 2};
   size.inBuffer = true;

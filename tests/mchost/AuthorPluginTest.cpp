@@ -111,7 +111,9 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
     // as the source of an Import, answers the stamp's interface: a reference on it kept
     // and never given back leaves the lent component with the host, a block of it taken
     // in place of a copy is freed twice. With the host's objects alone, each passed.
-    {"EqualKeepsUnequal", {kUnloadRefused, kLentComponentLeft}},
+    // The stamp and a copy set apart from it keep each other.
+    {"EqualKeepsUnequal",
+     {"FAIL  the last Release of the component: expected 0, actual ", kLentComponentLeft}},
     {"ImportKeepsWithData", {kUnloadRefused, kLentComponentLeft}, "argument-domains"},
     // The blocks are named in the order of their addresses.
     {"ImportKeepsWhenActive",
@@ -122,6 +124,12 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
      {"FAIL  no memory is freed twice: expected none, actual double free of block of 32 bytes "
       "allocated during host: IMCClassFactory::CreateInstance(the lent component), freed "
       "first during host: Release(the lent component), again during host: "}},
+    // The expectations state that IsEqual compares every parameter.
+    {"EqualSkipsAngle",
+     {"FAIL  a copy apart from its original in one parameter IsEqual compares is unequal to it "
+      "both ways: expected parameter 1 apart: 0, 0; parameter 2 apart: 0, 0; parameter 3 apart: "
+      "0, 0; parameter 4 apart: 0, 0, actual parameter 1 apart: 0, 0; parameter 2 apart: 0, 0; "
+      "parameter 3 apart: 1, 1; parameter 4 apart: 0, 0"}},
     // A float written as a double; a value answered with success but never written.
     {"ParamBytes",
      {"FAIL  parameter 1 (float): each legal value set reads back as it was: expected set "

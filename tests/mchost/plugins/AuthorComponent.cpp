@@ -47,6 +47,7 @@ enum class Fault {
   kCopySharesMarks,        // CopyComponentExtraData takes the source's marks block, not its marks
   kImportKeepsWhenActive,  // Import, while active, keeps the stamp interface of a source stamp
   kImportKeepsWithData,    // Import, given data, keeps the stamp interface of a source stamp
+  kEqualSkipsAngle,        // IsEqual leaves the angle out of its comparison
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -156,7 +157,10 @@ class TStamp : public TBasicModule, public IStampInfo {
     IStampInfo* info = nullptr;
     if (other->QueryInterface(IID_IStampInfo, reinterpret_cast<void**>(&info)) != kNoErr || !info)
       return false;
-    const bool equal = std::memcmp(info->GetStampData(), &fData, sizeof fData) == 0;
+    TStampData theirs;
+    std::memcpy(&theirs, info->GetStampData(), sizeof theirs);
+    if (kFault == Fault::kEqualSkipsAngle) theirs.fAngle = fData.fAngle;
+    const bool equal = std::memcmp(&theirs, &fData, sizeof fData) == 0;
     if (equal || kFault != Fault::kEqualKeepsUnequal) info->Release();
     return equal;
   }

@@ -208,6 +208,9 @@ inline constexpr CheckEntry kChecks[] = {
      "leaving a state of the component's life and entering it again keeps "
      "the parameters"},
     {"clone-equals-original", "a copy made by Clone has its original's parameters and equals it"},
+    {"isequal-tells-apart",
+     "a copy apart from its original in one parameter IsEqual compares is unequal to it both "
+     "ways"},
     {"clone-apart-from-original",
      "a parameter changed on the copy leaves the original's as they were"},
     // Several instances; clean-up while they live.

@@ -286,6 +286,35 @@ void CheckRoundTrip(Session& session, const Faces& faces, const Parameters& para
                ReadAll(session, faces.exchanger, parameters, away));
 }
 
+// What `self`'s IsEqual answers for `other` (`what`).
+std::string IsEqualText(Session& session, void* self, void* other, const char* what) {
+  return NumberText(session.host().Harness().CallSlot<uint8_t>(
+      std::string("IExDataExchanger::IsEqual(") + what + ")", self, kIsEqual, other));
+}
+
+// A copy that differs from its original (both at `same`) in one parameter IsEqual compares,
+// as the expectations state, is unequal to it both ways: the copy is set apart in each
+// such parameter alone, and back.
+void CheckEqualityTellsApart(Session& session, void* original, void* copy,
+                             const Parameters& parameters, const Values& same) {
+  std::string want, actual;
+  for (const auto& [key, declared] : parameters) {
+    const Bytes apart = Away({{key, declared}}, same).at(key);
+    if (!declared.compared || apart == same.at(key)) continue;
+    Set(session, copy, key, apart);
+    const std::string prefix = (want.empty() ? "" : "; ") + KeyText(key) + " apart: ";
+    want += prefix + "0, 0";
+    actual += prefix + IsEqualText(session, original, copy, "the copy set apart") + ", " +
+              IsEqualText(session, copy, original, "the original");
+    Set(session, copy, key, same.at(key));
+  }
+  if (want.empty()) return;
+  session.report().Compare("isequal-tells-apart",
+                           "a copy apart from its original in one parameter IsEqual compares "
+                           "is unequal to it both ways",
+                           want, actual);
+}
+
 // A copy made by Clone has its original's parameters and equals it both ways; it is a
 // component of its own: a parameter changed on it leaves the original's as they were.
 void CheckClone(Session& session, void* exchanger, const Parameters& parameters,
@@ -300,16 +329,13 @@ void CheckClone(Session& session, void* exchanger, const Parameters& parameters,
     session.report().Note("Clone makes no copy: no parameters of a copy are compared");
     return;
   }
-  auto isEqual = [&session](void* self, void* other, const char* what) {
-    return NumberText(session.host().Harness().CallSlot<uint8_t>(
-        std::string("IExDataExchanger::IsEqual(") + what + ")", self, kIsEqual, other));
-  };
   State state = ReadAll(session, copy, parameters, away);
   state.want += "; IsEqual both ways: 1, 1";
-  state.actual += "; IsEqual both ways: " + isEqual(exchanger, copy, "the copy") + ", " +
-                  isEqual(copy, exchanger, "the original");
+  state.actual += "; IsEqual both ways: " + IsEqualText(session, exchanger, copy, "the copy") +
+                  ", " + IsEqualText(session, copy, exchanger, "the original");
   CompareState(session, "clone-equals-original",
                "a copy made by Clone has its original's parameters and equals it", state);
+  CheckEqualityTellsApart(session, exchanger, copy, parameters, away);
 
   SetAll(session, copy, Away(parameters, away));
   CompareState(session, "clone-apart-from-original",
