@@ -124,6 +124,11 @@ TEST(AuthorPluginTest, EachMistakeIsFlagged) {
      {"FAIL  no memory is freed twice: expected none, actual double free of block of 32 bytes "
       "allocated during host: IMCClassFactory::CreateInstance(the lent component), freed "
       "first during host: Release(the lent component), again during host: "}},
+    {"CopyReleasesTwice",
+     {"FAIL  IExDataExchanger::CopyComponentExtraData: expected 0x80010006 (kErrNotSupported); "
+      "lent exchanger: references held: 0; lent component: references held: 0, actual "
+      "0x80010006 (kErrNotSupported); lent exchanger: references held: 0; lent component: "
+      "references held: -1"}},
     // The expectations state that IsEqual compares every parameter.
     {"EqualSkipsAngle",
      {"FAIL  a copy apart from its original in one parameter IsEqual compares is unequal to it "

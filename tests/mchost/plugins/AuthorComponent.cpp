@@ -48,6 +48,7 @@ enum class Fault {
   kImportKeepsWhenActive,  // Import, while active, keeps the stamp interface of a source stamp
   kImportKeepsWithData,    // Import, given data, keeps the stamp interface of a source stamp
   kEqualSkipsAngle,        // IsEqual leaves the angle out of its comparison
+  kCopyReleasesTwice,      // CopyComponentExtraData gives back the source stamp's interface twice
 };
 constexpr Fault kFault = Fault::MC_FAULT;
 
@@ -239,6 +240,7 @@ class TStamp : public TBasicModule, public IStampInfo {
                   std::min(fMarks.fElemSpace, marks.fElemSpace) * sizeof(uint32_t));
     }
     info->Release();
+    if (kFault == Fault::kCopyReleasesTwice) info->Release();
     return kNoErr;
   }
 
