@@ -47,6 +47,12 @@ TEST(AuthorPluginTest, TheCorrectComponentPasses) {
   ChildResult stress = mchost::RunChild(
       MCHOST_PATH, {"--stress", "3000", "--seed", "6", AuthorPlugin("None")}, 300000);
   EXPECT_EQ(stress.code, mchost::kExitPassed) << stress.lines.back();
+  // A block of its own refused while it is made, after the component's own block: it does
+  // without it, and is made all the same.
+  ChildResult refused = mchost::RunChild(
+      MCHOST_PATH, {"--fail-alloc", "7", "--scenario", "multi-instance", AuthorPlugin("None")},
+      300000);
+  EXPECT_EQ(refused.code, mchost::kExitPassed) << refused.lines.back();
 }
 
 // A component that uses many of an author's freedoms at once (FreedomComponent.cpp): host

@@ -255,7 +255,11 @@ void* Session::Create(void* factory, void* outer, const std::string& name) {
                                           &object);
       });
   std::string actual = CodeText(answer) + (object ? ", an object" : ", no object");
-  const bool memory = expect_.Memory() && !memoryGone_ && !host_.AllocationFailedSince(allocations);
+  // Without host memory for the component's own block, the call's first, no component
+  // can be made; a later block refused is the component's to do without or to fail on.
+  const uint64_t refused = host_.Memory().LastRefused();
+  const bool memory = expect_.Memory() && !memoryGone_ && refused != allocations + 1 &&
+                      (refused <= allocations || object);
   if (!memory) {
     const hostsim::CreationRecord record =
         hostsim::PredictCreateInstance(true, false, true, std::nullopt);
