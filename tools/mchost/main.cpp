@@ -134,10 +134,20 @@ struct WrittenFile {
   }
 };
 
+// Whether a scenario wrote --write-expect's file: its check says so. (The file's time
+// cannot: Windows gives it to the second, and a run may write within the second.)
+bool AnswersWritten(const Report& report) {
+  for (const ScenarioReport& scenario : report.Scenarios())
+    for (const Event& event : scenario.events)
+      if (event.kind == Event::Kind::kCheck && event.ok && event.id.ends_with(".answers-written"))
+        return true;
+  return false;
+}
+
 // What --write-expect wrote, against the file it replaced: each class's changes.
-std::string WriteExpectSummary(const std::string& path, const WrittenFile& before) {
+std::string WriteExpectSummary(const std::string& path, const WrittenFile& before, bool written) {
   WrittenFile after = WrittenFile::At(path);
-  if (!after.time || after.time == before.time)
+  if (!written || !after.time)
     return "mchost: --write-expect " + path +
            ": not written (the conversation scenario writes it, when it reaches the "
            "component)\n";
@@ -213,7 +223,8 @@ int Validate(const Options& options, const std::vector<Selection>& scenarios, st
     std::cout << JunitXml(report);
   if (page.is_open()) page << HtmlPage(report);
   if (!options.writeExpectFile.empty())
-    (text ? std::cout : std::cerr) << WriteExpectSummary(options.writeExpectFile, before);
+    (text ? std::cout : std::cerr)
+        << WriteExpectSummary(options.writeExpectFile, before, AnswersWritten(report));
   return report.Exit();
 }
 
